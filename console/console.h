@@ -1,0 +1,106 @@
+// The console as the programs see it: start and end, showing the page,
+// keys, mouse, time, the speaker and a way out. Two backends implement this
+// header and are chosen at link time: the terminal (the programs) and the
+// headless PC in memory (the tests).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "console/keys.h"
+#include "console/video.h"
+
+namespace console {
+
+struct InitOptions {
+    // korvalis works on the terminal's alternate screen so the user's screen
+    // comes back at exit; magreader draws on the normal screen so its
+    // farewell stays visible after it ends.
+    bool alternate_screen = true;
+};
+
+// Takes over the terminal (raw keys, no echo, cursor control) and picks the
+// text mode: 7 when the terminal has no colour or NO_COLOR is set, else 3.
+// The page starts blank (07h) with the cursor at (1, 1).
+void init(const InitOptions& options);
+
+// Gives the terminal back exactly as it was found. Safe to call twice.
+void shutdown();
+
+// Ends the program: shutdown, then exit with the code. The headless backend
+// throws headless::ProgramExit instead so a scenario can read the result.
+[[noreturn]] void exit_program(int code);
+
+// Brings the terminal up to date with video memory, cursor and border.
+// Called by every wait below; callers need it only before long work.
+void present();
+
+// ---- keys -----------------------------------------------------------------
+
+// True when a key is waiting. Never blocks.
+bool key_available();
+
+// Takes the next key; blocks (presenting first) when none is waiting.
+PcKey read_key();
+
+// Presents, then blocks until a key (or, while reported, a mouse button) is
+// waiting or the monotonic clock reaches deadline_ms (see monotonic_ms). A
+// negative deadline waits for input only. Returns whether input is waiting.
+bool wait_input_until(int64_t deadline_ms);
+
+// ---- mouse (reported only while switched on) ----------------------------
+
+struct MouseStatus {
+    bool left = false;
+    bool right = false;
+    int column = 1;  // 1-80
+    int row = 1;     // 1-25
+};
+
+// Switches the terminal's mouse reporting. Returns whether a mouse can be
+// reported at all (the driver's reset answer).
+bool set_mouse_reporting(bool on);
+
+// The buttons as of the last input read. A click that was pressed and
+// released between two polls still shows as down once.
+MouseStatus mouse_status();
+
+// ---- time -------------------------------------------------------------------
+
+// Milliseconds of a clock that never jumps back.
+int64_t monotonic_ms();
+
+struct TimeOfDay {
+    int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+struct Date {
+    int year = 1980, month = 1, day = 1;
+    int weekday = 0;  // 0 Sunday .. 6 Saturday
+};
+// Local time of day and date from the system clock.
+TimeOfDay time_of_day();
+Date today();
+
+// The PC clock tick: 18.2 a second, counted from the monotonic clock.
+uint32_t tick_count();
+
+// Presents, then sleeps until the tick has changed n times (n >= 1).
+void wait_ticks(uint32_t n);
+
+// Presents, then sleeps ms milliseconds.
+void delay_ms(uint32_t ms);
+
+// Milliseconds from now until the next boundary of the wall-clock second.
+int64_t ms_to_next_second();
+
+// ---- speaker ----------------------------------------------------------------
+
+// A tone of freq_hz for ms milliseconds: the terminal bell (at most one bell
+// per 100 ms) and a pause of ms.
+void tone(int freq_hz, uint32_t ms);
+
+// ---- random numbers ---------------------------------------------------------
+
+// 0 .. n-1. Seeded from the time on the terminal, fixed in the tests.
+uint32_t random_below(uint32_t n);
+
+}  // namespace console

@@ -1,0 +1,25 @@
+// POSIX errors as the DOS error numbers the programs show.
+#pragma once
+
+namespace console {
+
+namespace dos {
+constexpr int ok = 0;
+constexpr int file_not_found = 2;
+constexpr int path_not_found = 3;
+constexpr int access_denied = 5;
+constexpr int out_of_memory = 8;
+constexpr int no_more_files = 18;
+constexpr int read_fault = 100;     // read error or short record
+constexpr int write_fault = 101;    // write error or disk full
+constexpr int write_protected = 150;
+constexpr int not_ready = 152;
+constexpr int general_failure = 162;
+}  // namespace dos
+
+enum class FileOp { open, read, write, other };
+
+// Maps an errno value seen during an operation to its DOS number.
+int dos_error_from_errno(int err, FileOp op);
+
+}  // namespace console

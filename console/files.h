@@ -1,0 +1,116 @@
+// Files as the programs knew them on DOS: fixed-size records, DOS error
+// numbers, case-blind names, a directory search ending with 18.
+//
+// Names passed in and out are code page 437 texts; on disk they are UTF-8.
+// Paths use '/', and a typed '\' counts as '/'. Every call returns 0 or a
+// DOS error number (see dos_errors.h) unless it says otherwise.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace console {
+
+// ---- names ----------------------------------------------------------------
+
+// A program's (code page) path as the UTF-8 path on disk, '\' made '/'.
+std::string disk_path(const std::string& cp437_path);
+
+// The path of an existing entry whose name matches the last component of
+// path without regard to case (exact match preferred). Returns the path
+// unchanged when nothing matches. Input and output are code page texts.
+std::string resolve_case(const std::string& path);
+
+// ---- record files -----------------------------------------------------------
+
+struct RecordFile {
+    int fd = -1;
+    size_t record_size = 0;
+    bool writing = false;
+    std::string target;  // disk path being replaced (writing)
+    std::string temp;    // temporary file beside it (writing)
+};
+
+// Opens an existing file for reading records of record_size bytes.
+int open_for_reading(RecordFile& file, const std::string& path, size_t record_size);
+
+// Number of whole records in an open file, and whether the size is not a
+// whole number of records (a damaged file).
+size_t record_count(const RecordFile& file, bool* partial_tail = nullptr);
+
+// Reads the next record; 100 at end of file or on a short record.
+int read_record(RecordFile& file, uint8_t* record);
+
+// True when every record has been read.
+bool at_end(const RecordFile& file);
+
+// Starts replacing a file as a whole: records go to a temporary file in the
+// same directory; nothing touches the target until commit_replace.
+int begin_replace(RecordFile& file, const std::string& path, size_t record_size);
+
+int write_record(RecordFile& file, const uint8_t* record);
+
+// Flushes (fsync), closes (a failing close is a failed write), renames the
+// temporary file over the target and syncs the directory. On failure the
+// temporary file is removed and the target is as it was.
+int commit_replace(RecordFile& file);
+
+// Gives up a replace: the temporary file is removed, the target untouched.
+void abandon_replace(RecordFile& file);
+
+// Closes a file opened for reading (a replace in progress is abandoned).
+void close_file(RecordFile& file);
+
+// Reads a whole file into bytes (magreader's articles).
+int read_whole_file(const std::string& path, std::string& bytes);
+
+// ---- whole files ------------------------------------------------------------
+
+int rename_file(const std::string& from, const std::string& to);
+int delete_file(const std::string& path);
+
+// Whether a regular file exists and can be opened for reading.
+bool file_readable(const std::string& path);
+
+// ---- directories ------------------------------------------------------------
+
+// Current directory as a code page text, ending without '/' (except "/").
+std::string current_directory();
+int change_directory(const std::string& path);
+
+namespace attr {
+constexpr uint8_t read_only = 0x01;
+constexpr uint8_t hidden = 0x02;
+constexpr uint8_t directory = 0x10;
+constexpr uint8_t archive = 0x20;  // an ordinary file
+}  // namespace attr
+
+// The number a directory search ends with: no more files.
+constexpr int no_more_files = 18;
+
+struct DirEntry {
+    std::string name;  // whole name, code page text
+    uint8_t attributes = 0;
+};
+
+struct DirSearch {
+    std::vector<DirEntry> entries;
+    size_t next = 0;
+};
+
+// Starts a search: dir_mask is a directory and a DOS mask ("data/*.KDT",
+// "*.*"). Ordinary files always match; directories only when attributes
+// has attr::directory; hidden entries only with attr::hidden. '.' and '..'
+// come as directories. The mask matches without regard to case, '?' any one
+// character, '*' the rest of the name or extension. Returns 0 with the first
+// entry, or 18 when none matches (2 or 3 when the directory is missing).
+int find_first(const std::string& dir_mask, uint8_t attributes, DirSearch& search,
+               DirEntry& entry);
+// The next entry, or 18.
+int find_next(DirSearch& search, DirEntry& entry);
+
+// Whether a name matches a DOS mask without regard to case.
+bool mask_matches(const std::string& mask, const std::string& name);
+
+}  // namespace console

@@ -1,0 +1,88 @@
+// Control of the headless PC that the tests link instead of the terminal:
+// a key script, a virtual clock, the tone log and the printer stream.
+//
+// The virtual clock stands still while the program works and jumps to the
+// next event when the program waits with nothing queued, so two idle minutes
+// cost no real time. A scripted key becomes available `delay_ms` after the
+// previous scripted key was read (or after the script started), so keys are
+// never typed ahead unless a test asks for it with `together`.
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace headless {
+
+// Thrown when the program waits for a key and the script has none left; a
+// scenario ends there and reads the screen.
+struct ScriptEnded : std::runtime_error {
+    ScriptEnded() : std::runtime_error("key script ended") {}
+};
+
+// Thrown by console::exit_program.
+struct ProgramExit : std::runtime_error {
+    int code;
+    explicit ProgramExit(int c) : std::runtime_error("program exit"), code(c) {}
+};
+
+struct ScriptKey {
+    console::PcKey key;
+    int64_t delay_ms = 0;   // idle time before this key arrives
+    bool together = false;  // arrives with the previous key (typed ahead)
+    bool mouse = false;     // a mouse click instead of a key
+    bool mouse_right = false;
+};
+
+// Starts a fresh machine: blank page in mode 3 (7 with mono), cursor (1,1)
+// shape 6-7, clock at 2026-03-14 10:00:00.00 local, empty script, tone log
+// and printer stream, random generator seeded with 1.
+void reset(bool mono = false);
+
+// ---- the script ----------------------------------------------------------
+ScriptKey key(uint8_t code);                    // a plain key
+ScriptKey ext(uint8_t scan);                    // an extended key
+ScriptKey after(int64_t delay_ms, ScriptKey k); // k after an idle pause
+ScriptKey click(bool right = false);            // a mouse button
+void push(const ScriptKey& k);
+void push(std::initializer_list<ScriptKey> keys);
+// Each byte of a code page text as a plain key.
+void type(const std::string& text);
+// Terminal bytes through the key decoder (UTF-8 letters, escape sequences).
+void type_terminal(const std::string& bytes);
+size_t keys_left();
+
+// ---- the clock -------------------------------------------------------------
+int64_t now_ms();                       // virtual monotonic time
+void set_wall_clock(int year, int month, int day, int hour, int minute, int second);
+
+// ---- what the program did --------------------------------------------------
+struct Tone {
+    int freq_hz;
+    uint32_t ms;
+    int64_t at_ms;
+};
+const std::vector<Tone>& tones();
+void clear_tones();
+
+// Printer: everything written; an error to return from the next writes
+// (0 for none).
+const std::string& printer_output();
+void set_printer_error(int dos_error);
+int printer_writes_refused();
+
+// How often the program presented the page, and the mouse reporting state.
+int present_count();
+bool mouse_reporting();
+
+// ---- reading the page ------------------------------------------------------
+// Characters of a row (1-25) or part of it, as code page bytes.
+std::string row_text(int row, int column = 1, int width = 80);
+// The same as UTF-8, for readable assertions.
+std::string row_utf8(int row, int column = 1, int width = 80);
+// The whole page as 25 UTF-8 lines joined by '\n'.
+std::string screen_utf8();
+
+}  // namespace headless

@@ -1,0 +1,277 @@
+// The headless PC: the console header implemented in memory for the tests.
+#include <ctime>
+#include <deque>
+#include <random>
+
+#include "console/console.h"
+#include "console/glyphs.h"
+#include "console/headless/headless.h"
+#include "console/key_decoder.h"
+#include "console/printer.h"
+
+namespace headless {
+namespace {
+
+// A waiting program may idle this long past the last key before the run is
+// taken as stuck (a loop that never asks for a key).
+constexpr int64_t runaway_ms = 6 * 3600 * 1000;
+
+struct Machine {
+    int64_t now = 0;              // virtual monotonic ms
+    std::time_t wall_base = 0;    // wall-clock seconds at now == 0
+    std::deque<ScriptKey> script;
+    int64_t script_clock = 0;     // when the last scripted key was read
+    std::deque<ScriptKey> queue;  // keys that have arrived
+    std::vector<Tone> tone_log;
+    std::string printer;
+    int printer_error = 0;
+    int refused = 0;
+    int presents = 0;
+    bool mouse_on = false;
+    std::mt19937 rng{1};
+};
+
+Machine m;
+
+std::time_t make_local(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+// Moves every scripted key that is due by `until` into the queue. A key is
+// due its delay after the previous scripted key was read; keys marked
+// `together` arrive with the one before them (typed ahead).
+void deliver_due(int64_t until) {
+    while (!m.script.empty()) {
+        const ScriptKey& next = m.script.front();
+        if (!m.queue.empty()) {
+            if (!next.together) return;
+        } else {
+            int64_t due = m.script_clock + next.delay_ms;
+            if (due > until) return;
+            if (due > m.now) m.now = due;
+        }
+        m.queue.push_back(next);
+        m.script.pop_front();
+    }
+    // Clicks while the mouse is not reported never reach the program.
+    while (!m.mouse_on && !m.queue.empty() && m.queue.front().mouse) m.queue.pop_front();
+}
+
+void check_runaway() {
+    if (m.now - m.script_clock > runaway_ms) throw ScriptEnded();
+}
+
+void advance_to(int64_t t) {
+    if (t > m.now) m.now = t;
+    check_runaway();
+}
+
+}  // namespace
+
+void reset(bool mono) {
+    m = Machine{};
+    m.wall_base = make_local(2026, 3, 14, 10, 0, 0);
+    console::set_video_mode(mono ? console::mode_mono : console::mode_color);
+    console::set_border_color(0);
+    console::set_cursor_position(1, 1);
+}
+
+ScriptKey key(uint8_t code) { return ScriptKey{console::plain_key(code)}; }
+ScriptKey ext(uint8_t scan) { return ScriptKey{console::extended_key(scan)}; }
+ScriptKey after(int64_t delay_ms, ScriptKey k) {
+    k.delay_ms = delay_ms;
+    return k;
+}
+ScriptKey click(bool right) {
+    ScriptKey k;
+    k.mouse = true;
+    k.mouse_right = right;
+    return k;
+}
+
+void push(const ScriptKey& k) { m.script.push_back(k); }
+void push(std::initializer_list<ScriptKey> keys) {
+    for (const ScriptKey& k : keys) push(k);
+}
+
+void type(const std::string& text) {
+    for (unsigned char c : text) push(key(c));
+}
+
+void type_terminal(const std::string& bytes) {
+    console::KeyDecoder decoder;
+    std::vector<console::InputEvent> events;
+    console::decode_bytes(decoder, bytes, 0, events);
+    console::decode_timeout(decoder, 1000, events);
+    for (const console::InputEvent& e : events)
+        if (e.kind == console::InputEvent::key_press) push(ScriptKey{e.key});
+}
+
+size_t keys_left() { return m.script.size() + m.queue.size(); }
+
+int64_t now_ms() { return m.now; }
+
+void set_wall_clock(int year, int month, int day, int hour, int minute, int second) {
+    m.wall_base = make_local(year, month, day, hour, minute, second) - m.now / 1000;
+}
+
+const std::vector<Tone>& tones() { return m.tone_log; }
+void clear_tones() { m.tone_log.clear(); }
+
+const std::string& printer_output() { return m.printer; }
+void set_printer_error(int dos_error) { m.printer_error = dos_error; }
+int printer_writes_refused() { return m.refused; }
+
+int present_count() { return m.presents; }
+bool mouse_reporting() { return m.mouse_on; }
+
+std::string row_text(int row, int column, int width) {
+    std::string s;
+    for (int c = column; c < column + width && c <= console::screen_columns; ++c)
+        s.push_back(static_cast<char>(console::cell_char(c, row)));
+    return s;
+}
+
+std::string row_utf8(int row, int column, int width) {
+    std::string s;
+    for (unsigned char ch : row_text(row, column, width))
+        console::append_utf8(s, console::cp437_to_unicode(ch));
+    return s;
+}
+
+std::string screen_utf8() {
+    std::string s;
+    for (int r = 1; r <= console::screen_rows; ++r) {
+        if (r > 1) s.push_back('\n');
+        s += row_utf8(r);
+    }
+    return s;
+}
+
+}  // namespace headless
+
+// ---- the console header ------------------------------------------------------
+
+namespace console {
+
+using headless::m;
+
+void init(const InitOptions&) {}
+void shutdown() {}
+
+void exit_program(int code) { throw headless::ProgramExit(code); }
+
+void present() { ++m.presents; }
+
+bool key_available() {
+    headless::deliver_due(m.now);
+    return !m.queue.empty() && !m.queue.front().mouse;
+}
+
+bool wait_input_until(int64_t deadline_ms) {
+    present();
+    headless::deliver_due(m.now);
+    if (!m.queue.empty()) return true;
+    if (m.script.empty()) throw headless::ScriptEnded();
+    headless::deliver_due(deadline_ms < 0 ? INT64_MAX : deadline_ms);
+    if (m.queue.empty()) headless::advance_to(deadline_ms);
+    return !m.queue.empty();
+}
+
+PcKey read_key() {
+    while (!key_available()) {
+        if (!m.queue.empty()) m.queue.pop_front();  // a click where a key is read
+        else wait_input_until(-1);
+    }
+    headless::ScriptKey k = m.queue.front();
+    m.queue.pop_front();
+    m.script_clock = m.now;
+    return k.key;
+}
+
+bool set_mouse_reporting(bool on) {
+    m.mouse_on = on;
+    return true;
+}
+
+MouseStatus mouse_status() {
+    // A scripted click is a button that is down at the first poll after it
+    // arrives and up at the next.
+    MouseStatus s;
+    headless::deliver_due(m.now);
+    if (m.mouse_on && !m.queue.empty() && m.queue.front().mouse) {
+        if (m.queue.front().mouse_right) s.right = true; else s.left = true;
+        m.queue.pop_front();
+        m.script_clock = m.now;
+    }
+    return s;
+}
+
+int64_t monotonic_ms() { return m.now; }
+
+namespace {
+std::tm wall_tm() {
+    std::time_t t = m.wall_base + static_cast<std::time_t>(m.now / 1000);
+    std::tm out{};
+    localtime_r(&t, &out);
+    return out;
+}
+}  // namespace
+
+TimeOfDay time_of_day() {
+    std::tm t = wall_tm();
+    return TimeOfDay{t.tm_hour, t.tm_min, t.tm_sec, static_cast<int>((m.now % 1000) / 10)};
+}
+
+Date today() {
+    std::tm t = wall_tm();
+    return Date{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday};
+}
+
+uint32_t tick_count() { return static_cast<uint32_t>(m.now * 182 / 10000); }
+
+void wait_ticks(uint32_t n) {
+    present();
+    uint64_t target = static_cast<uint64_t>(tick_count()) + n;
+    // First virtual millisecond at which the tick count reaches target.
+    int64_t t = static_cast<int64_t>((target * 10000 + 181) / 182);
+    headless::advance_to(t);
+}
+
+void delay_ms(uint32_t ms) {
+    present();
+    headless::advance_to(m.now + ms);
+}
+
+int64_t ms_to_next_second() { return 1000 - (m.now % 1000); }
+
+void tone(int freq_hz, uint32_t ms) {
+    m.tone_log.push_back(headless::Tone{freq_hz, ms, m.now});
+    headless::advance_to(m.now + ms);
+}
+
+uint32_t random_below(uint32_t n) {
+    if (n == 0) return 0;
+    return std::uniform_int_distribution<uint32_t>(0, n - 1)(m.rng);
+}
+
+int printer_write(const uint8_t* data, size_t size) {
+    if (m.printer_error != 0) {
+        ++m.refused;
+        return m.printer_error;
+    }
+    m.printer.append(reinterpret_cast<const char*>(data), size);
+    return 0;
+}
+
+void printer_close() {}
+
+}  // namespace console
