@@ -1,0 +1,27 @@
+// One-line messages in a framed window, and the standard warning.
+#include "korvalis/screen/key_wait.h"
+#include "korvalis/screen/screen.h"
+#include "korvalis/shell/settings.h"
+
+void show_message(const std::string& text, int row, int background, int frame_color,
+                  int text_color) {
+    int len = static_cast<int>(text.size());
+    uint8_t saved = text_attr();
+    draw_frame((78 - len) / 2, row - 1, len + 4, 3, 3, background, frame_color);
+    set_text_color(text_color);
+    set_text_background(background);
+    goto_xy((80 - len) / 2 + 1, row);
+    if (Settings::snow_check) wait_retrace();
+    write_text(text);
+    set_text_attr(saved);
+    key_click(500, 30);
+}
+
+void show_message_and_wait(const std::string& text) {
+    save_work_area();
+    show_message(text, 12, 4, 14, 15);
+    error_beep(600, 20);
+    wait_key();
+    last_key.code = 0;
+    restore_work_area();
+}
