@@ -8,6 +8,7 @@
 // never typed ahead unless a test asks for it with `together`.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ int printer_writes_refused();
 
 // How often the program presented the page, and the mouse reporting state.
 int present_count();
+// Called at every present (every wait): lets a test watch a screen that
+// changes between waits. Pass nullptr to stop.
+void on_present(std::function<void()> hook);
 bool mouse_reporting();
 
 // ---- reading the page ------------------------------------------------------

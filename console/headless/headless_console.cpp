@@ -27,6 +27,7 @@ struct Machine {
     int printer_error = 0;
     int refused = 0;
     int presents = 0;
+    std::function<void()> present_hook;
     bool mouse_on = false;
     std::mt19937 rng{1};
 };
@@ -131,6 +132,7 @@ void set_printer_error(int dos_error) { m.printer_error = dos_error; }
 int printer_writes_refused() { return m.refused; }
 
 int present_count() { return m.presents; }
+void on_present(std::function<void()> hook) { m.present_hook = std::move(hook); }
 bool mouse_reporting() { return m.mouse_on; }
 
 std::string row_text(int row, int column, int width) {
@@ -169,7 +171,10 @@ void shutdown() {}
 
 void exit_program(int code) { throw headless::ProgramExit(code); }
 
-void present() { ++m.presents; }
+void present() {
+    ++m.presents;
+    if (m.present_hook) m.present_hook();
+}
 
 bool key_available() {
     headless::deliver_due(m.now);
