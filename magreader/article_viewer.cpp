@@ -1,0 +1,65 @@
+#include <algorithm>
+
+#include "console/console.h"
+#include "magreader/article_viewer.h"
+#include "magreader/line_store.h"
+#include "magreader/screen_text.h"
+
+namespace magreader::ArticleViewer {
+
+int top_line = 0;
+
+namespace {
+
+constexpr int first_text_row = 12;
+
+void draw_page() {
+    screen::set_colors(15, 1);
+    for (int k = 0; k < page_lines; ++k)
+        screen::write_at(1, first_text_row + k, LineStore::line(top_line + k));
+}
+
+void draw_current_line() {
+    screen::set_colors(7, 1);
+    screen::write_at(44, 10, screen::number_text(top_line + page_lines - 1));
+}
+
+// Blocks until a key, rewriting the clock at every second boundary while
+// none comes: the process sleeps between the seconds.
+console::PcKey wait_key_with_clock() {
+    while (!console::key_available()) {
+        StatusPanel::draw_clock();
+        int64_t to_next = std::max<int64_t>(console::ms_to_next_second(), 1);
+        console::wait_input_until(console::monotonic_ms() + to_next);
+    }
+    return console::read_key();
+}
+
+}  // namespace
+
+void run() {
+    screen::set_colors(7, 1);
+    screen::write_at(33, 8, screen::number_text(LineStore::line_count - 1));
+    top_line = 0;
+    // The last top line that still fills the page; an article shorter than a
+    // page does not move at all, so the view stays inside the store.
+    const int last_top = std::max(0, LineStore::line_count - page_lines);
+    bool redraw = true;
+    for (;;) {
+        if (redraw) draw_page();
+        draw_current_line();
+        redraw = true;
+        // Keys are told apart by their last byte alone: H, P, I and Q act as
+        // Up, Down, Page Up and Page Down.
+        switch (wait_key_with_clock().code) {
+            case console::scan::down: top_line = std::min(top_line + 1, last_top); break;
+            case console::scan::up: top_line = std::max(top_line - 1, 0); break;
+            case console::scan::page_down: top_line = std::min(top_line + page_lines, last_top); break;
+            case console::scan::page_up: top_line = std::max(top_line - page_lines, 0); break;
+            case ' ': return;
+            default: redraw = false; break;
+        }
+    }
+}
+
+}  // namespace magreader::ArticleViewer

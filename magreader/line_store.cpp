@@ -1,0 +1,149 @@
+#include "magreader/line_store.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/console.h"
+#include "console/dos_errors.h"
+#include "magreader/reader.h"
+#include "magreader/screen_text.h"
+#include "magreader/texts.h"
+
+namespace magreader {
+
+namespace LineStore {
+
+std::array<std::array<char, line_width>, slot_count> slots = [] {
+    std::array<std::array<char, line_width>, slot_count> blank;
+    for (auto& slot : blank) slot.fill(' ');
+    return blank;
+}();
+int line_count = 0;
+
+std::string_view line(int index) { return std::string_view(slots[index].data(), line_width); }
+
+void clear() {
+    for (auto& slot : slots) slot.fill(' ');
+    line_count = 0;
+}
+
+}  // namespace LineStore
+
+LoadResult fill_line_store(std::string_view bytes) {
+    size_t end = bytes.find('\x1A');
+    if (end != std::string_view::npos) bytes = bytes.substr(0, end);
+
+    int count = 0;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t stop = bytes.find_first_of("\r\n", pos);
+        if (stop == std::string_view::npos) stop = bytes.size();
+        std::string_view text = bytes.substr(pos, stop - pos);
+        pos = stop;
+        if (pos < bytes.size()) {
+            if (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ++pos;
+            ++pos;
+        }
+        if (count == LineStore::slot_count) return LoadResult{LoadResult::too_long, 0};
+        if (text.size() > static_cast<size_t>(LineStore::line_width))
+            return LoadResult{LoadResult::failed, line_too_wide_failure};
+        auto& slot = LineStore::slots[count];
+        slot.fill(' ');
+        text.copy(slot.data(), text.size());
+        ++count;
+    }
+    LineStore::line_count = count;
+    return LoadResult{LoadResult::loaded, 0};
+}
+
+namespace {
+
+// The failure number shown for a file error, from its DOS error number.
+int failure_number_of(int dos_error) {
+    switch (dos_error) {
+        case console::dos::path_not_found: return 76;
+        case console::dos::access_denied: return 70;
+        case console::dos::not_ready: return 71;
+        case 4: return 67;  // too many open files
+        default: return 57;  // device input/output error
+    }
+}
+
+// --- reading files until the console's file services are in ---
+std::string resolve_case_local(const std::string& name) {
+    if (access(name.c_str(), F_OK) == 0) return name;
+    std::string found = name;
+    if (DIR* dir = opendir(".")) {
+        while (dirent* e = readdir(dir))
+            if (strcasecmp(e->d_name, name.c_str()) == 0) {
+                found = e->d_name;
+                break;
+            }
+        closedir(dir);
+    }
+    return found;
+}
+
+int read_whole_file_local(const std::string& path, std::string& bytes) {
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT) return console::dos::file_not_found;
+        if (errno == EACCES) return console::dos::access_denied;
+        if (errno == EMFILE) return 4;
+        return console::dos::general_failure;
+    }
+    bytes.clear();
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            int err = errno;
+            close(fd);
+            return err == EISDIR ? console::dos::access_denied : console::dos::read_fault;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return 0;
+}
+
+}  // namespace
+
+LoadResult read_article(const std::string& name) {
+    std::string bytes;
+    int error = read_whole_file_local(resolve_case_local(name), bytes);
+    if (error == console::dos::file_not_found) return LoadResult{LoadResult::missing, 0};
+    if (error != 0) return LoadResult{LoadResult::failed, failure_number_of(error)};
+    return fill_line_store(bytes);
+}
+
+void load_article() {
+    LoadResult result = read_article(article_name);
+    switch (result.outcome) {
+        case LoadResult::loaded:
+            return;
+        case LoadResult::missing:
+        case LoadResult::too_long:
+            screen::set_colors(15, 1);
+            screen::clear();
+            screen::write_at(1, 1, result.outcome == LoadResult::missing ? texts::file_missing
+                                                                          : texts::too_long);
+            console::set_cursor_position(1, 2);
+            break;
+        case LoadResult::failed:
+            // The panel stays; the number goes under its title.
+            screen::set_colors(15, 1);
+            screen::write_at(1, 4, screen::number_text(result.failure_number));
+            console::set_cursor_position(1, 5);
+            break;
+    }
+    console::present();
+    console::exit_program(0);
+}
+
+}  // namespace magreader
