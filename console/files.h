@@ -20,6 +20,8 @@ std::string disk_path(const std::string& cp437_path);
 // The path of an existing entry whose name matches the last component of
 // path without regard to case (exact match preferred). Returns the path
 // unchanged when nothing matches. Input and output are code page texts.
+// Directory components are matched the same way. The file operations below
+// resolve their paths with it themselves.
 std::string resolve_case(const std::string& path);
 
 // ---- record files -----------------------------------------------------------

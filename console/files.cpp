@@ -1,0 +1,384 @@
+// Record files, whole files and the atomic replace of a saved file.
+//
+// A save never writes into the file it replaces: the records go to a
+// temporary file beside the target (same directory, so same file system),
+// which is synced, closed and renamed over the target; then the directory is
+// synced so the rename itself survives a crash. Until the rename the target
+// is untouched, and every failure removes the temporary file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "console/files.h"
+#include "console/files_internal.h"
+#include "console/files_testing.h"
+
+namespace console {
+
+// ---- fault injection -------------------------------------------------------
+
+namespace files_testing {
+namespace {
+constexpr int step_count = 6;
+int pending_error[step_count] = {};
+int pending_interrupts = 0;
+int pending_short_writes = 0;
+}  // namespace
+
+void fail_next(Step step, int err) { pending_error[static_cast<int>(step)] = err; }
+void interrupt_next_writes(int count) { pending_interrupts = count; }
+void shorten_next_writes(int count) { pending_short_writes = count; }
+void reset() {
+    for (int& e : pending_error) e = 0;
+    pending_interrupts = 0;
+    pending_short_writes = 0;
+}
+
+// Takes the pending fault of a step: its errno value, or 0.
+static int take(Step step) {
+    int& e = pending_error[static_cast<int>(step)];
+    int err = e;
+    e = 0;
+    return err;
+}
+}  // namespace files_testing
+
+namespace {
+
+using files_testing::Step;
+using files_testing::take;
+using namespace files_detail;
+
+ssize_t checked_write(int fd, const uint8_t* data, size_t size) {
+    if (files_testing::pending_interrupts > 0) {
+        --files_testing::pending_interrupts;
+        errno = EINTR;
+        return -1;
+    }
+    if (int err = take(Step::write)) {
+        errno = err;
+        return -1;
+    }
+    if (files_testing::pending_short_writes > 0 && size > 1) {
+        --files_testing::pending_short_writes;
+        size = 1;
+    }
+    return ::write(fd, data, size);
+}
+
+// Writes every byte, going on after interruptions and short writes.
+// Returns 0 or an errno value.
+int write_all(int fd, const uint8_t* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = checked_write(fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return EIO;  // a regular file that takes nothing: give up
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+// Opens an existing regular file for reading. Without O_NONBLOCK a FIFO
+// that happened to match a name would hang the program here.
+int open_regular(const std::string& disk, int& fd_out) {
+    int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return dos_error_for(errno, FileOp::open, disk);
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return dos_error_from_errno(err, FileOp::open);
+    }
+    if (!S_ISREG(st.st_mode)) {  // a directory or a device is no data file
+        ::close(fd);
+        return dos::access_denied;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fd_out = fd;
+    return 0;
+}
+
+int sync_fd(int fd, Step step) {
+    int err = take(step);
+    if (err == 0) {
+        while (fsync(fd) != 0) {
+            if (errno == EINTR) continue;
+            // File systems that cannot sync (EINVAL) have nothing to flush.
+            if (errno != EINVAL) err = errno;
+            break;
+        }
+    }
+    return err;
+}
+
+void reset_file(RecordFile& file) {
+    file.fd = -1;
+    file.writing = false;
+    file.target.clear();
+    file.temp.clear();
+}
+
+// Mode for a new file: what open(2) would give with 0666 and the umask.
+mode_t default_file_mode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+// ---- reading ---------------------------------------------------------------
+
+int open_for_reading(RecordFile& file, const std::string& path, size_t record_size) {
+    close_file(file);
+    if (record_size == 0) return dos::general_failure;
+    int fd = -1;
+    int err = open_regular(disk_path(resolve_case(path)), fd);
+    if (err != 0) return err;
+    file.fd = fd;
+    file.record_size = record_size;
+    return 0;
+}
+
+size_t record_count(const RecordFile& file, bool* partial_tail) {
+    if (partial_tail != nullptr) *partial_tail = false;
+    struct stat st {};
+    if (file.fd < 0 || file.record_size == 0 || fstat(file.fd, &st) != 0) return 0;
+    auto size = static_cast<size_t>(st.st_size);
+    if (partial_tail != nullptr) *partial_tail = size % file.record_size != 0;
+    return size / file.record_size;
+}
+
+int read_record(RecordFile& file, uint8_t* record) {
+    if (file.fd < 0) return dos::file_not_open;
+    if (file.writing) return dos::not_open_for_reading;
+    size_t done = 0;
+    while (done < file.record_size) {
+        ssize_t n = ::read(file.fd, record + done, file.record_size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return dos_error_from_errno(errno, FileOp::read);
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return done == file.record_size ? 0 : dos::read_fault;
+}
+
+bool at_end(const RecordFile& file) {
+    // The position against the byte size, not the record count: a partial
+    // last record is still to be read, and reading it reports 100.
+    if (file.fd < 0 || file.writing) return true;
+    struct stat st {};
+    off_t pos = lseek(file.fd, 0, SEEK_CUR);
+    if (pos < 0 || fstat(file.fd, &st) != 0) return true;
+    return pos >= st.st_size;
+}
+
+int read_whole_file(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    int fd = -1;
+    int err = open_regular(disk_path(resolve_case(path)), fd);
+    if (err != 0) return err;
+    char buffer[65536];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = dos_error_from_errno(errno, FileOp::read);
+            break;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (err != 0) bytes.clear();
+    return err;
+}
+
+// ---- replacing -------------------------------------------------------------
+
+int begin_replace(RecordFile& file, const std::string& path, size_t record_size) {
+    close_file(file);
+    if (record_size == 0) return dos::general_failure;
+    std::string target = disk_path(resolve_case(path));
+
+    // Through a symbolic link the file it names is replaced, not the link.
+    struct stat st {};
+    bool exists = false;
+    if (lstat(target.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            if (char* real = realpath(target.c_str(), nullptr)) {
+                target = real;
+                free(real);
+            }
+        }
+        if (stat(target.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode)) return dos::access_denied;
+            exists = true;
+            // A file the user may not write stays as it is, as a read-only
+            // file did on DOS, even where the directory would allow the rename.
+            if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+                return dos_error_from_errno(errno, FileOp::write);
+        }
+    }
+
+    std::string dir = parent_of(target);
+    std::string base = base_of(target);
+    if (base.size() > 200) base.resize(200);  // room for the suffix in NAME_MAX
+    std::string pattern = (dir == "/" ? "/" : dir + "/") + "." + base + ".tmpXXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+
+    int fd = -1;
+    if (int err = take(Step::create_temp)) {
+        errno = err;
+    } else {
+        fd = mkostemp(name.data(), O_CLOEXEC);
+    }
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return dos::path_not_found;
+        return dos_error_from_errno(errno, FileOp::write);
+    }
+    // mkstemp makes 0600; the saved file keeps the mode (and, where we may,
+    // the owner) of the file it replaces, or gets the usual mode of a new one.
+    if (exists) {
+        fchmod(fd, st.st_mode & 07777);
+        if (st.st_uid != geteuid() || st.st_gid != getegid())
+            if (fchown(fd, st.st_uid, st.st_gid) != 0) { /* not ours to give away */ }
+    } else {
+        fchmod(fd, default_file_mode());
+    }
+
+    file.fd = fd;
+    file.record_size = record_size;
+    file.writing = true;
+    file.target = target;
+    file.temp = name.data();
+    return 0;
+}
+
+int write_record(RecordFile& file, const uint8_t* record) {
+    if (file.fd < 0) return dos::file_not_open;
+    if (!file.writing) return dos::not_open_for_writing;
+    int err = write_all(file.fd, record, file.record_size);
+    if (err == 0) return 0;
+    // A failed save is over: callers start again from begin_replace, or give
+    // up without another call, so nothing may be left behind here.
+    abandon_replace(file);
+    return dos_error_from_errno(err, FileOp::write);
+}
+
+int commit_replace(RecordFile& file) {
+    if (file.fd < 0) return dos::file_not_open;
+    if (!file.writing) return dos::not_open_for_writing;
+
+    int err = sync_fd(file.fd, Step::fsync);
+    if (err != 0) {
+        abandon_replace(file);
+        return dos_error_from_errno(err, FileOp::write);
+    }
+    // A failing close is a failed write (delayed write-back errors show up
+    // here on network file systems). EINTR after a good fsync lost nothing.
+    int closed = ::close(file.fd);
+    int close_err = closed != 0 ? errno : 0;
+    if (int injected = take(Step::close)) close_err = injected;
+    file.fd = -1;
+    if (close_err != 0 && close_err != EINTR) {
+        abandon_replace(file);
+        return dos_error_from_errno(close_err, FileOp::write);
+    }
+
+    int rename_err = take(Step::rename);
+    if (rename_err == 0 && ::rename(file.temp.c_str(), file.target.c_str()) != 0) rename_err = errno;
+    if (rename_err != 0) {
+        abandon_replace(file);
+        return dos_error_for(rename_err, FileOp::write, file.target);
+    }
+
+    // The new file is in place. If the directory cannot be synced the error
+    // is still reported, so that the user saves again rather than trusting
+    // a rename that may not survive a crash.
+    std::string dir = parent_of(file.target);
+    reset_file(file);
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return 0;  // nothing to sync through; the rename is done
+    err = sync_fd(dfd, Step::sync_directory);
+    ::close(dfd);
+    return err == 0 ? 0 : dos_error_from_errno(err, FileOp::write);
+}
+
+void abandon_replace(RecordFile& file) {
+    if (file.fd >= 0) ::close(file.fd);
+    if (file.writing && !file.temp.empty()) ::unlink(file.temp.c_str());
+    reset_file(file);
+}
+
+void close_file(RecordFile& file) {
+    if (file.writing) {
+        abandon_replace(file);
+        return;
+    }
+    if (file.fd >= 0) ::close(file.fd);
+    reset_file(file);
+}
+
+// ---- whole files -----------------------------------------------------------
+
+int rename_file(const std::string& from, const std::string& to) {
+    std::string source = disk_path(resolve_case(from));
+    struct stat from_st {};
+    if (lstat(source.c_str(), &from_st) != 0) return dos_error_for(errno, FileOp::other, source);
+
+    // DOS refused to rename onto an existing name, whatever its case; only
+    // the file itself may be "in the way" (a rename that changes the case).
+    std::string wanted = disk_path(to);
+    std::string existing = disk_path(resolve_case(to));
+    struct stat to_st {};
+    if (lstat(existing.c_str(), &to_st) == 0) {
+        bool same_file = to_st.st_dev == from_st.st_dev && to_st.st_ino == from_st.st_ino;
+        if (!same_file) return dos::access_denied;
+        if (lstat(wanted.c_str(), &to_st) == 0) return 0;  // already named so
+    } else {
+        wanted = existing;  // directories resolved, new last name as typed
+    }
+
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, wanted.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    int err = errno;
+    if (err == EINVAL || err == ENOSYS) {
+        // A file system without the no-replace flag: the check above has
+        // already seen that nothing is in the way.
+        if (::rename(source.c_str(), wanted.c_str()) == 0) return 0;
+        err = errno;
+    }
+    if (err == ENOENT) return dos_error_for(err, FileOp::other, wanted);
+    return dos_error_from_errno(err, FileOp::other);
+}
+
+int delete_file(const std::string& path) {
+    std::string disk = disk_path(resolve_case(path));
+    struct stat st {};
+    if (lstat(disk.c_str(), &st) != 0) return dos_error_for(errno, FileOp::other, disk);
+    if (S_ISDIR(st.st_mode)) return dos::access_denied;
+    if (::unlink(disk.c_str()) != 0) return dos_error_for(errno, FileOp::other, disk);
+    return 0;
+}
+
+bool file_readable(const std::string& path) {
+    int fd = -1;
+    if (open_regular(disk_path(resolve_case(path)), fd) != 0) return false;
+    ::close(fd);
+    return true;
+}
+
+}  // namespace console

@@ -1,0 +1,28 @@
+// Helpers shared by the file layer's sources (files.cpp, file_names.cpp,
+// dir_search.cpp). Not for the programs: they use console/files.h.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "console/dos_errors.h"
+
+namespace console::files_detail {
+
+// A name folded for case-blind comparison: UTF-8 in, UTF-8 out, with ASCII
+// letters and the accented capitals of the code page's letters made small.
+std::string fold_utf8(const std::string& utf8);
+
+// A code page byte folded the same way.
+uint8_t fold_cp437(uint8_t code);
+
+// The directory part of a disk path: "." for a bare name, "/" for "/name".
+std::string parent_of(const std::string& disk);
+
+// The last component of a disk path.
+std::string base_of(const std::string& disk);
+
+// errno to DOS number for an operation on disk path `disk`: a missing entry
+// whose directory is missing too is "path not found" (3), not 2.
+int dos_error_for(int err, FileOp op, const std::string& disk);
+
+}  // namespace console::files_detail
