@@ -22,8 +22,9 @@ struct InputEvent {
     // End): the Linux console sends Ctrl+Left as plain Left, so the backend
     // asks the console for the Ctrl state when this is set.
     bool unmodified_cursor = false;
-    // Mouse reports: button 0 left, 1 middle, 2 right; press or release;
-    // the cell from 1.
+    // Mouse reports: button 0 left, 1 middle, 2 right (3 on a legacy X10
+    // release, which does not say which button); press or release; the cell
+    // from 1. Wheel and motion reports are dropped.
     uint8_t mouse_button = 0;
     bool mouse_press = false;
     int mouse_column = 1;
@@ -41,8 +42,11 @@ constexpr int64_t esc_timeout_ms = 25;
 
 struct KeyDecoder {
     std::string pending;         // bytes of an unfinished sequence
-    int64_t pending_since = 0;   // time its first byte arrived
+    int64_t pending_since = 0;   // time its latest byte arrived (the timeout
+                                 // counts from there, so a sequence split
+                                 // by short gaps still joins up)
     bool in_paste = false;       // inside bracketed paste
+    bool discarding = false;     // skipping the rest of an overlong control sequence
 };
 
 // Feeds bytes that arrived at now_ms; complete keys are appended to out.
@@ -51,7 +55,8 @@ void decode_bytes(KeyDecoder& decoder, const std::string& bytes, int64_t now_ms,
 
 // Called when no byte has arrived: once the pending bytes are older than
 // esc_timeout_ms they are taken apart (a lone Esc, Alt+key, or the bytes as
-// keys), never lost.
+// keys), never lost. decode_bytes does the same first when the new bytes
+// come after a longer gap than that.
 void decode_timeout(KeyDecoder& decoder, int64_t now_ms, std::vector<InputEvent>& out);
 
 // When decode_timeout must next be called, or -1 when nothing is pending.
