@@ -1,14 +1,8 @@
 #include "magreader/line_store.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <strings.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "console/console.h"
 #include "console/dos_errors.h"
+#include "console/files.h"
 #include "magreader/reader.h"
 #include "magreader/screen_text.h"
 #include "magreader/texts.h"
@@ -68,55 +62,16 @@ int failure_number_of(int dos_error) {
         case console::dos::path_not_found: return 76;
         case console::dos::access_denied: return 70;
         case console::dos::not_ready: return 71;
-        case 4: return 67;  // too many open files
+        case console::dos::too_many_open_files: return 67;
         default: return 57;  // device input/output error
     }
-}
-
-// --- reading files until the console's file services are in ---
-std::string resolve_case_local(const std::string& name) {
-    if (access(name.c_str(), F_OK) == 0) return name;
-    std::string found = name;
-    if (DIR* dir = opendir(".")) {
-        while (dirent* e = readdir(dir))
-            if (strcasecmp(e->d_name, name.c_str()) == 0) {
-                found = e->d_name;
-                break;
-            }
-        closedir(dir);
-    }
-    return found;
-}
-
-int read_whole_file_local(const std::string& path, std::string& bytes) {
-    int fd = open(path.c_str(), O_RDONLY);
-    if (fd < 0) {
-        if (errno == ENOENT) return console::dos::file_not_found;
-        if (errno == EACCES) return console::dos::access_denied;
-        if (errno == EMFILE) return 4;
-        return console::dos::general_failure;
-    }
-    bytes.clear();
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            int err = errno;
-            close(fd);
-            return err == EISDIR ? console::dos::access_denied : console::dos::read_fault;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-    return 0;
 }
 
 }  // namespace
 
 LoadResult read_article(const std::string& name) {
     std::string bytes;
-    int error = read_whole_file_local(resolve_case_local(name), bytes);
+    int error = console::read_whole_file(name, bytes);
     if (error == console::dos::file_not_found) return LoadResult{LoadResult::missing, 0};
     if (error != 0) return LoadResult{LoadResult::failed, failure_number_of(error)};
     return fill_line_store(bytes);
