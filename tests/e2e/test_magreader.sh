@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# magreader in a real terminal (tmux, 80x25): open an article of the sample
+# issue, scroll it, go back to the menu, leave with Esc, and find the
+# farewell still on the screen with exit status 0.
+# Usage: test_magreader.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+reader="$build/magreader"
+issue="$source_dir/examples/issue01"
+[ -x "$reader" ] || { echo "FAIL: $reader is not built"; exit 1; }
+
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+socket="mag-$$"
+work=$(mktemp -d)
+status_file="$work/status"
+cleanup() {
+    tmux -L "$socket" kill-server 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $1"
+    echo "--- screen:"
+    tmux -L "$socket" capture-pane -p -t mag 2>/dev/null
+    exit 1
+}
+
+screen() { tmux -L "$socket" capture-pane -p -t mag; }
+
+# Waits up to ~10 s for a text to appear on the screen.
+wait_for() {
+    local i
+    for i in $(seq 1 100); do
+        screen | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "did not see: $1"
+}
+
+keys() { tmux -L "$socket" send-keys -t mag "$@"; }
+
+# After the reader ends, the pane stays open (and untouched) so the screen it
+# left can be read; the exit status goes to a file, not to the screen.
+tmux -u -L "$socket" new-session -d -s mag -x 80 -y 25 -c "$issue" \
+    "TERM=xterm-256color '$reader'; echo \$? > '$status_file'; sleep 120" \
+    || fail "tmux did not start"
+
+wait_for "KREMOL NEWS Magazin #01"
+wait_for "M E N Ü"
+
+# The second entry: the 451-line article.
+keys Down Enter
+wait_for "A szöveg teljes hossza : 450"
+wait_for "Aktuális sor : 10"
+wait_for "A TIKKASZTÁS MAGASISKOLÁJA"
+
+keys NPage
+wait_for "Aktuális sor : 21"
+keys Down
+wait_for "Aktuális sor : 22"
+screen | grep -qF "A TIKKASZTÁS MAGASISKOLÁJA" && fail "the first line is still on the screen after scrolling"
+
+# The clock runs while the viewer waits.
+clock_before=$(screen | sed -n 6p | grep -o '[0-9][0-9]:[0-9][0-9]:[0-9][0-9]')
+sleep 2.2
+clock_after=$(screen | sed -n 6p | grep -o '[0-9][0-9]:[0-9][0-9]:[0-9][0-9]')
+[ -n "$clock_before" ] && [ "$clock_before" != "$clock_after" ] || fail "the clock stood still at $clock_before"
+
+keys Space
+wait_for "Egy kis bevezetö"
+screen | grep -qF "Aktuális sor" && fail "the article screen did not give way to the menu"
+
+keys Escape
+for i in $(seq 1 100); do
+    [ -s "$status_file" ] && break
+    sleep 0.1
+done
+[ -s "$status_file" ] || fail "magreader did not end after Esc"
+[ "$(cat "$status_file")" = 0 ] || fail "exit status $(cat "$status_file"), expected 0"
+
+row1=$(screen | sed -n 1p)
+row3=$(screen | sed -n 3p)
+[ "$row1" = "Örülök, hogy betöltötted az újságot! Terjeszd minél többfelé!" ] || fail "row 1 after the end: $row1"
+[ "${#row3}" -eq 72 ] || fail "row 3 after the end is not the 72-character greeting: $row3"
+
+echo "PASS"
