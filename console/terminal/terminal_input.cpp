@@ -1,0 +1,218 @@
+// Terminal input: bytes from standard input through the key decoder into a
+// queue of PC keys, mouse reports into the mouse status, and the one
+// blocking wait that every wait of the console goes through.
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <linux/tiocl.h>
+#endif
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "console/key_decoder.h"
+#include "console/terminal/terminal_internal.h"
+
+namespace terminal {
+
+namespace {
+
+console::KeyDecoder decoder;
+std::deque<console::PcKey> keys;
+bool input_closed = false;
+
+bool mouse_on = false;
+bool left_down = false, right_down = false;
+// A button pressed and released between two polls still shows down once.
+bool left_latched = false, right_latched = false;
+bool press_waiting = false;
+int mouse_column = 1, mouse_row = 1;
+
+// The Linux console sends Ctrl+Left as plain Left; the kernel tells whether
+// Ctrl is held (shift state, bit 2).
+bool linux_ctrl_held() {
+#if defined(__linux__)
+    char arg = TIOCL_GETSHIFTSTATE;
+    if (ioctl(input_fd, TIOCLINUX, &arg) == 0) return (arg & 4) != 0;
+#endif
+    return false;
+}
+
+void take(const console::InputEvent& e) {
+    switch (e.kind) {
+    case console::InputEvent::key_press: {
+        console::PcKey key = e.key;
+        if (e.unmodified_cursor && state::linux_console && linux_ctrl_held())
+            key = console::with_ctrl(key);
+        keys.push_back(key);
+        break;
+    }
+    case console::InputEvent::mouse:
+        if (!mouse_on) break;
+        mouse_column = std::clamp(e.mouse_column, 1, console::screen_columns);
+        mouse_row = std::clamp(e.mouse_row, 1, console::screen_rows);
+        if (e.mouse_press) {
+            if (e.mouse_button == 0) left_down = left_latched = press_waiting = true;
+            if (e.mouse_button == 2) right_down = right_latched = press_waiting = true;
+        } else if (e.mouse_button == 0) {
+            left_down = false;
+        } else if (e.mouse_button == 2) {
+            right_down = false;
+        } else if (e.mouse_button != 1) {
+            // A report that does not say which button went up.
+            left_down = right_down = false;
+        }
+        break;
+    case console::InputEvent::undecodable:
+        ring_bell();
+        break;
+    }
+}
+
+void take_all(const std::vector<console::InputEvent>& events) {
+    for (const console::InputEvent& e : events) take(e);
+}
+
+void run_decoder_timeout() {
+    int64_t due = console::decoder_deadline(decoder);
+    if (due < 0) return;
+    int64_t now = console::monotonic_ms();
+    if (now < due) return;
+    std::vector<console::InputEvent> events;
+    console::decode_timeout(decoder, now, events);
+    take_all(events);
+}
+
+void read_input() {
+    char buf[512];
+    ssize_t n = read(input_fd, buf, sizeof buf);
+    if (n > 0) {
+        std::vector<console::InputEvent> events;
+        console::decode_bytes(decoder, std::string(buf, static_cast<size_t>(n)), console::monotonic_ms(),
+                              events);
+        take_all(events);
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The terminal went away: end as on a hangup.
+        input_closed = true;
+        raise(SIGHUP);
+    }
+}
+
+// Waits up to timeout_ms (-1: no limit) for input or a signal, and reads
+// what came.
+void pump(int timeout_ms) {
+    pollfd fds[2];
+    nfds_t count = 0;
+    if (!input_closed) fds[count++] = pollfd{input_fd, POLLIN, 0};
+    int pipe_fd = signal_pipe_fd();
+    if (pipe_fd >= 0) fds[count++] = pollfd{pipe_fd, POLLIN, 0};
+    int ready = poll(fds, count, timeout_ms);
+    if (ready <= 0) return;
+    if (!input_closed && fds[0].revents != 0) {
+        if (fds[0].revents & POLLIN) {
+            read_input();
+        } else {
+            input_closed = true;
+            raise(SIGHUP);
+        }
+    }
+    // The self-pipe is drained by handle_signals.
+}
+
+bool input_waiting() { return !keys.empty() || (mouse_on && press_waiting); }
+
+}  // namespace
+
+void reset_input() {
+    decoder = console::KeyDecoder{};
+    keys.clear();
+    input_closed = false;
+    left_down = right_down = left_latched = right_latched = press_waiting = false;
+}
+
+bool mouse_reporting_on() { return mouse_on; }
+
+const char* mouse_sequence(bool on) {
+    // Button press and release reports, in the SGR form (no limit at
+    // column 223, release tells the button).
+    return on ? "\x1b[?1000h\x1b[?1006h" : "\x1b[?1006l\x1b[?1000l";
+}
+
+bool wait_until(int64_t deadline_ms, bool want_input) {
+    for (;;) {
+        handle_signals();
+        run_decoder_timeout();
+        console::present();
+        bool small = too_small();
+        if (!small && want_input && input_waiting()) return true;
+        int64_t now = console::monotonic_ms();
+        if (!small && deadline_ms >= 0 && now >= deadline_ms) return want_input && input_waiting();
+        int64_t timeout = -1;
+        if (!small && deadline_ms >= 0) timeout = deadline_ms - now;
+        int64_t due = console::decoder_deadline(decoder);
+        if (due >= 0) {
+            // At least 1 ms, so that a decoder that keeps an old deadline
+            // cannot make this loop spin.
+            int64_t until_due = std::max<int64_t>(1, due - now);
+            timeout = timeout < 0 ? until_due : std::min(timeout, until_due);
+        }
+        if (timeout > 1000000) timeout = 1000000;
+        pump(static_cast<int>(timeout));
+    }
+}
+
+}  // namespace terminal
+
+namespace console {
+
+bool key_available() {
+    using namespace terminal;
+    if (!state::active) return false;
+    handle_signals();
+    pump(0);
+    run_decoder_timeout();
+    return !too_small() && !keys.empty();
+}
+
+PcKey read_key() {
+    using namespace terminal;
+    while (keys.empty() || too_small()) {
+        press_waiting = false;  // a click where a key is read
+        wait_until(-1, true);
+    }
+    press_waiting = false;
+    PcKey key = keys.front();
+    keys.pop_front();
+    return key;
+}
+
+bool wait_input_until(int64_t deadline_ms) { return terminal::wait_until(deadline_ms, true); }
+
+bool set_mouse_reporting(bool on) {
+    using namespace terminal;
+    if (on != mouse_on && state::active) write_all(mouse_sequence(on));
+    mouse_on = on;
+    left_down = right_down = left_latched = right_latched = press_waiting = false;
+    return state::caps.mouse;
+}
+
+MouseStatus mouse_status() {
+    using namespace terminal;
+    if (state::active) {
+        handle_signals();
+        pump(0);
+    }
+    MouseStatus s;
+    s.left = mouse_on && (left_down || left_latched);
+    s.right = mouse_on && (right_down || right_latched);
+    s.column = mouse_column;
+    s.row = mouse_row;
+    left_latched = right_latched = press_waiting = false;
+    return s;
+}
+
+}  // namespace console

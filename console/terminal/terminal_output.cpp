@@ -1,0 +1,66 @@
+// Terminal output: writing, the bell and present(), which hands video
+// memory to the renderer.
+#include <errno.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include "console/terminal/terminal_internal.h"
+
+namespace terminal {
+
+namespace {
+int64_t last_bell_ms = -1000000;
+}  // namespace
+
+void write_all(const std::string& out) {
+    size_t done = 0;
+    while (done < out.size()) {
+        ssize_t n = write(output_fd, out.data() + done, out.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{output_fd, POLLOUT, 0};
+            poll(&p, 1, 1000);
+        } else {
+            return;  // the terminal is gone; a hangup signal follows
+        }
+    }
+}
+
+bool too_small() {
+    return state::term_columns < console::screen_columns || state::term_rows < console::screen_rows;
+}
+
+void ring_bell() {
+    int64_t now = console::monotonic_ms();
+    if (now - last_bell_ms < 100) return;
+    last_bell_ms = now;
+    write_all(state::active ? state::caps.bel : std::string("\a"));
+}
+
+}  // namespace terminal
+
+namespace console {
+
+void present() {
+    using namespace terminal;
+    if (!state::active) return;
+    handle_signals();
+    Frame f;
+    f.page = video_memory;
+    f.mono = state::caps.colors < 8 || video_mode() == mode_mono;
+    f.cursor_column = cursor_column();
+    f.cursor_row = cursor_row();
+    f.cursor_visible = cursor_visible();
+    f.cursor_style = cursor_style_number(cursor_start_line(), video_mode());
+    f.border = border_color();
+    f.term_columns = state::term_columns;
+    f.term_rows = state::term_rows;
+    std::string out;
+    render(state::caps, state::shown, f, out);
+    if (!out.empty()) write_all(out);
+}
+
+}  // namespace console

@@ -1,0 +1,121 @@
+// The page renderer of the terminal backend as a pure function: what the
+// terminal last showed, the page as it is now and the terminal's
+// capabilities give the bytes that bring the terminal up to date. No file
+// descriptor and no global state of the backend inside, so the output can be
+// checked byte for byte in the tests and counted in the benchmarks.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "console/video.h"
+
+namespace terminal {
+
+// What the terminal can do, as terminfo strings (padding removed). The
+// parametrised ones (cup, setaf, setab, ss) are terminfo templates.
+struct Caps {
+    std::string cup;                       // move to row %p1, column %p2 (from 0)
+    std::string sgr0, bold, blink, rev, smul;
+    std::string setaf, setab;              // foreground / background colour
+    std::string clear, el, ed;             // clear screen, to end of line / screen
+    std::string civis, cnorm;              // cursor off / on
+    std::string ss;                        // DECSCUSR cursor style, empty when unknown
+    std::string smcup, rmcup;              // enter / leave the alternate screen
+    std::string bel;
+    int colors = 0;
+    bool bce = false;          // erasing fills with the current background
+    bool auto_margin = true;   // writing the last column wraps
+    bool eat_newline = true;   // ... only when the next character comes (xenl)
+    bool mouse = false;        // knows a mouse report (kmous)
+};
+
+// The xterm strings: the fallback when terminfo knows no entry for TERM, and
+// the reference terminal of the tests and benchmarks.
+Caps xterm_caps();
+
+// How one cell looks on the terminal.
+struct Style {
+    int fg = -1;  // terminal colour, -1 default
+    int bg = -1;
+    bool bold = false, blink = false, reverse = false, underline = false;
+    bool invisible = false;  // the glyph is shown as a blank
+};
+inline bool operator==(const Style& a, const Style& b) {
+    return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.blink == b.blink &&
+           a.reverse == b.reverse && a.underline == b.underline && a.invisible == b.invisible;
+}
+
+// PC colour (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown,
+// 7 grey) to the terminal's ANSI colour number.
+int ansi_color(int pc_color);
+
+// The look of a PC attribute. Colour: foreground and background through the
+// table, bright foregrounds as colours 8-15 with 16 colours or more, else
+// bold; bit 7 blinks. Monochrome (the text mode 7 page): a bright
+// foreground is bold, any background is reverse, foreground 1 on black is
+// underlined, black on black is invisible; bit 7 blinks.
+Style style_for(uint8_t attr, bool mono, int colors);
+
+// The background the border (the terminal outside the page) is painted in.
+Style border_style(uint8_t border, bool mono, int colors);
+
+// DECSCUSR number for a cursor shape: start lines 0 to half the cell give a
+// steady block (2), lower ones a steady underline (4). The cell has 8 lines
+// in text mode 3 and 14 in mode 7.
+int cursor_style_number(uint8_t start_line, int mode);
+
+// The page as it should be shown.
+struct Frame {
+    const uint8_t* page = nullptr;  // console::video_size bytes
+    bool mono = false;
+    int cursor_column = 1, cursor_row = 1;
+    bool cursor_visible = true;
+    int cursor_style = 4;  // DECSCUSR number
+    uint8_t border = 0;
+    int term_columns = console::screen_columns;
+    int term_rows = console::screen_rows;
+};
+
+// What the terminal shows now, as far as the renderer knows. A fresh value
+// (or one passed to invalidate) makes the next render repaint everything.
+struct Shown {
+    bool valid = false;
+    bool small = false;  // the request to enlarge the window is showing
+    uint8_t page[console::video_size] = {};
+    bool mono = false;
+    uint8_t border = 0;
+    int term_columns = 0, term_rows = 0;
+    // Terminal state: unknown when *_known is false / position 0.
+    bool style_known = false;
+    Style style;
+    int column = 0, row = 0;  // where the terminal cursor is, 1-based; 0 unknown
+    int cursor_visible = -1;  // -1 unknown
+    int cursor_style = -1;
+};
+
+void invalidate(Shown& shown);
+
+// Appends to out the bytes that make the terminal show frame, and records
+// the new state in shown. Appends nothing when nothing changed. A terminal
+// smaller than the page gets a one-line request to enlarge it instead, and
+// the full page when it is large enough again.
+void render(const Caps& caps, Shown& shown, const Frame& frame, std::string& out);
+
+// The request shown in a window smaller than 80x25 (UTF-8).
+extern const char* const enlarge_request;
+
+// Bytes that give the terminal back: attributes reset, cursor shown in the
+// terminal's own shape, mouse reporting and Alt-as-Esc off, and either the
+// alternate screen left, or (on the normal screen) the cursor on the line
+// below what the page shows, so the shell prompt comes after it.
+std::string leave_sequence(const Caps& caps, const Shown& shown, bool alternate_screen,
+                           int cursor_row);
+
+// The same for the moment of a crash: nothing of the page is consulted, the
+// cursor goes below the page (row 25, or the last row of a smaller window).
+std::string crash_sequence(const Caps& caps, bool alternate_screen, int term_rows);
+
+// A terminfo template with its parameters filled in.
+std::string tparam(const std::string& tmpl, int p1, int p2 = 0);
+
+}  // namespace terminal

@@ -1,0 +1,10 @@
+// The shell's calls into the database and the save commands. Until those
+// arrive, hooks.cpp holds stand-ins that keep an empty database; the calls
+// are replaced there, in one place.
+#pragma once
+
+void database_reset_hook();       // identifier, layout, counters to start values
+void database_clear_rows_hook();  // every row released, counters 0
+void exit_prompts_hook();         // the questions about unsaved changes
+int database_current_row_hook();  // for the status row
+int database_row_count_hook();

@@ -1,0 +1,472 @@
+// The terminal renderer: colour and monochrome mapping, cursor shape, and
+// diff output checked two ways: exact bytes for the small cases where the
+// minimal output is known, and a small xterm model that replays the output
+// of many random page changes and must end up showing the page.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/glyphs.h"
+#include "console/terminal/terminal_render.h"
+
+using console::cell_offset;
+using terminal::Caps;
+using terminal::Frame;
+using terminal::Shown;
+using terminal::Style;
+
+namespace {
+
+// ---- a minimal xterm: what the renderer's output does to a screen ----------
+
+struct Cell {
+    char32_t ch = U' ';
+    Style sgr;
+};
+
+struct Model {
+    int cols, rows;
+    std::vector<Cell> grid;
+    int x = 0, y = 0;  // 0-based
+    bool wrap_pending = false;
+    Style sgr;
+    bool cursor_visible = true;
+    int cursor_style = 0;
+
+    Model(int c, int r) : cols(c), rows(r), grid(static_cast<size_t>(c * r)) {}
+    Cell& at(int col, int row) { return grid[static_cast<size_t>((row - 1) * cols + col - 1)]; }
+
+    void erase(int from, int to) {
+        for (int i = from; i < to; ++i) {
+            grid[static_cast<size_t>(i)] = Cell{};
+            grid[static_cast<size_t>(i)].sgr.bg = sgr.bg;  // xterm erases in the current background
+        }
+    }
+    void sgr_param(int p) {
+        if (p == 0) sgr = Style{};
+        else if (p == 1) sgr.bold = true;
+        else if (p == 4) sgr.underline = true;
+        else if (p == 5) sgr.blink = true;
+        else if (p == 7) sgr.reverse = true;
+        else if (p >= 30 && p <= 37) sgr.fg = p - 30;
+        else if (p >= 40 && p <= 47) sgr.bg = p - 40;
+        else if (p >= 90 && p <= 97) sgr.fg = p - 90 + 8;
+        else if (p >= 100 && p <= 107) sgr.bg = p - 100 + 8;
+        else ADD_FAILURE() << "unexpected SGR " << p;
+    }
+    void put(char32_t ch) {
+        if (wrap_pending) {
+            x = 0;
+            if (++y >= rows) ADD_FAILURE() << "the page made the terminal scroll";
+            wrap_pending = false;
+        }
+        ASSERT_LT(y, rows);
+        Cell& c = grid[static_cast<size_t>(y * cols + x)];
+        c.ch = ch;
+        c.sgr = sgr;
+        if (x == cols - 1) wrap_pending = true;
+        else ++x;
+    }
+    void feed(const std::string& bytes) {
+        size_t i = 0;
+        while (i < bytes.size()) {
+            unsigned char b = static_cast<unsigned char>(bytes[i]);
+            if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '(') {
+                i += 3;  // charset designation
+            } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+                size_t j = i + 2;
+                bool priv = j < bytes.size() && bytes[j] == '?';
+                if (priv) ++j;
+                std::vector<int> params;
+                int cur = -1;
+                while (j < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';' ||
+                                            bytes[j] == ' ')) {
+                    if (bytes[j] == ';') {
+                        params.push_back(cur < 0 ? 0 : cur);
+                        cur = -1;
+                    } else if (bytes[j] != ' ') {
+                        cur = (cur < 0 ? 0 : cur * 10) + (bytes[j] - '0');
+                    }
+                    ++j;
+                }
+                params.push_back(cur < 0 ? 0 : cur);
+                ASSERT_LT(j, bytes.size()) << "cut sequence";
+                char final = bytes[j];
+                i = j + 1;
+                if (priv) {
+                    if (params[0] == 25) cursor_visible = final == 'h';
+                    continue;
+                }
+                switch (final) {
+                case 'H':
+                    y = (params.size() > 0 && params[0] > 0 ? params[0] : 1) - 1;
+                    x = (params.size() > 1 && params[1] > 0 ? params[1] : 1) - 1;
+                    wrap_pending = false;
+                    break;
+                case 'm':
+                    for (int p : params) sgr_param(p);
+                    break;
+                case 'K':
+                    erase(y * cols + x, (y + 1) * cols);
+                    break;
+                case 'J':
+                    erase(params[0] == 2 ? 0 : y * cols + x, rows * cols);
+                    break;
+                case 'q':
+                    cursor_style = params[0];
+                    break;
+                default:
+                    ADD_FAILURE() << "unexpected final byte " << final;
+                }
+            } else if (b < 0x20) {
+                ADD_FAILURE() << "unexpected control byte " << int(b);
+                ++i;
+            } else {
+                char32_t ch = 0;
+                size_t len = console::decode_utf8(bytes, i, ch);
+                ASSERT_GT(len, 0u) << "broken UTF-8 at " << i;
+                put(ch);
+                i += len;
+            }
+        }
+    }
+};
+
+// The page cell as the model must show it.
+void expect_cell(Model& m, const uint8_t* page, int col, int row, bool mono, int colors) {
+    uint8_t ch = page[cell_offset(col, row)];
+    uint8_t attr = page[cell_offset(col, row) + 1];
+    Style want = terminal::style_for(attr, mono, colors);
+    bool blank = ch == 0 || ch == ' ' || want.invisible;
+    char32_t glyph = blank ? U' ' : console::cp437_to_unicode(ch);
+    const Cell& got = m.at(col, row);
+    ASSERT_EQ(got.ch, glyph) << "cell " << col << "," << row;
+    ASSERT_EQ(got.sgr.bg, want.bg) << "cell " << col << "," << row;
+    ASSERT_EQ(got.sgr.reverse, want.reverse) << "cell " << col << "," << row;
+    ASSERT_EQ(got.sgr.underline, want.underline) << "cell " << col << "," << row;
+    if (!blank || want.reverse) {
+        ASSERT_EQ(got.sgr.fg, want.fg) << "cell " << col << "," << row;
+        ASSERT_EQ(got.sgr.bold, want.bold) << "cell " << col << "," << row;
+        ASSERT_EQ(got.sgr.blink, want.blink) << "cell " << col << "," << row;
+    }
+}
+
+void expect_screen(Model& m, const Frame& f, const Caps& caps) {
+    for (int r = 1; r <= console::screen_rows; ++r)
+        for (int c = 1; c <= console::screen_columns; ++c) expect_cell(m, f.page, c, r, f.mono, caps.colors);
+    Style border = terminal::border_style(f.border, f.mono, caps.colors);
+    for (int r = 1; r <= m.rows; ++r)
+        for (int c = 1; c <= m.cols; ++c)
+            if (c > console::screen_columns || r > console::screen_rows) {
+                ASSERT_EQ(m.at(c, r).ch, U' ') << "border " << c << "," << r;
+                ASSERT_EQ(m.at(c, r).sgr.bg, border.bg) << "border " << c << "," << r;
+            }
+    ASSERT_EQ(m.cursor_visible, f.cursor_visible);
+    if (f.cursor_visible) {
+        ASSERT_EQ(m.x + 1, f.cursor_column);
+        ASSERT_EQ(m.y + 1, f.cursor_row);
+        ASSERT_FALSE(m.wrap_pending);
+        ASSERT_EQ(m.cursor_style, f.cursor_style);
+    }
+}
+
+struct Page {
+    uint8_t bytes[console::video_size];
+    Page() {
+        for (size_t i = 0; i < console::video_size; i += 2) {
+            bytes[i] = ' ';
+            bytes[i + 1] = 0x07;
+        }
+    }
+    void set(int col, int row, uint8_t ch, uint8_t attr) {
+        bytes[cell_offset(col, row)] = ch;
+        bytes[cell_offset(col, row) + 1] = attr;
+    }
+};
+
+Frame frame_of(const Page& p, int cols = 80, int rows = 25) {
+    Frame f;
+    f.page = p.bytes;
+    f.cursor_column = 1;
+    f.cursor_row = 1;
+    f.term_columns = cols;
+    f.term_rows = rows;
+    return f;
+}
+
+std::string render(const Caps& caps, Shown& shown, const Frame& f) {
+    std::string out;
+    terminal::render(caps, shown, f, out);
+    return out;
+}
+
+// ---- mapping -------------------------------------------------------------------
+
+TEST(TerminalColours, PcOrderMapsToAnsiOrder) {
+    const int expected[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // black blue green cyan red magenta brown grey
+    for (int pc = 0; pc < 8; ++pc) EXPECT_EQ(terminal::ansi_color(pc), expected[pc]) << pc;
+}
+
+TEST(TerminalColours, AttributeToStyle) {
+    struct Case {
+        uint8_t attr;
+        bool mono;
+        int colors;
+        int fg, bg;
+        bool bold, blink, reverse, underline, invisible;
+    };
+    const Case cases[] = {
+        // colour: fg through the table, bright as 8-15 or as bold, bit 7 blinks
+        {0x1E, false, 256, 11, 4, false, false, false, false, false},  // yellow on blue
+        {0x1E, false, 8, 3, 4, true, false, false, false, false},
+        {0x4F, false, 16, 15, 1, false, false, false, false, false},   // white on red
+        {0xC7, false, 256, 7, 1, false, true, false, false, false},    // blinking grey on red
+        {0x70, false, 256, 0, 7, false, false, false, false, false},
+        // monochrome: 07 normal, 0F bold, 70 reverse, 00 invisible, 01 underline
+        {0x07, true, 256, -1, -1, false, false, false, false, false},
+        {0x0F, true, 256, -1, -1, true, false, false, false, false},
+        {0x70, true, 256, -1, -1, false, false, true, false, false},
+        {0x00, true, 256, -1, -1, false, false, false, false, true},
+        {0x01, true, 0, -1, -1, false, false, false, true, false},
+        {0x87, true, 0, -1, -1, false, true, false, false, false},
+        {0xF0, true, 0, -1, -1, false, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        Style s = terminal::style_for(c.attr, c.mono, c.colors);
+        Style want;
+        want.fg = c.fg;
+        want.bg = c.bg;
+        want.bold = c.bold;
+        want.blink = c.blink;
+        want.reverse = c.reverse;
+        want.underline = c.underline;
+        want.invisible = c.invisible;
+        EXPECT_TRUE(s == want) << std::hex << "attr " << int(c.attr) << " mono " << c.mono << " colors "
+                               << std::dec << c.colors << ": fg " << s.fg << " bg " << s.bg << " bold "
+                               << s.bold;
+    }
+}
+
+TEST(TerminalColours, BorderUsesBrightBackgroundOnlyWithSixteenColours) {
+    EXPECT_EQ(terminal::border_style(1, false, 256).bg, 4);
+    EXPECT_EQ(terminal::border_style(9, false, 256).bg, 12);
+    EXPECT_EQ(terminal::border_style(9, false, 8).bg, 4);
+    EXPECT_EQ(terminal::border_style(9, true, 256).bg, -1);
+}
+
+TEST(TerminalCursor, ShapeFromStartLine) {
+    struct Case {
+        uint8_t start;
+        int mode;
+        int style;
+    };
+    const Case cases[] = {
+        {0, console::mode_color, 2},  {4, console::mode_color, 2},  {5, console::mode_color, 4},
+        {6, console::mode_color, 4},  {0, console::mode_mono, 2},   {7, console::mode_mono, 2},
+        {8, console::mode_mono, 4},   {11, console::mode_mono, 4},  {0x20, console::mode_color, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(terminal::cursor_style_number(c.start, c.mode), c.style) << int(c.start) << " mode " << c.mode;
+}
+
+// ---- exact output of small changes --------------------------------------------------
+
+class RenderDiff : public ::testing::Test {
+protected:
+    Caps caps = terminal::xterm_caps();
+    Shown shown;
+    Page page;
+
+    void SetUp() override { render(caps, shown, frame_of(page)); }
+    std::string again() { return render(caps, shown, frame_of(page)); }
+};
+
+TEST_F(RenderDiff, NothingChangedSendsNothing) { EXPECT_EQ(again(), ""); }
+
+TEST_F(RenderDiff, OneCellIsOneMoveAndOneCharacter) {
+    page.set(10, 5, 'A', 0x07);
+    EXPECT_EQ(again(), "\x1b[5;10HA\x1b[1;1H");
+}
+
+TEST_F(RenderDiff, AdjacentCellsNeedNoSecondMove) {
+    page.set(10, 5, 'A', 0x07);
+    page.set(11, 5, 'B', 0x07);
+    EXPECT_EQ(again(), "\x1b[5;10HAB\x1b[1;1H");
+}
+
+TEST_F(RenderDiff, ShortGapIsRewrittenInsteadOfMoved) {
+    page.set(10, 5, 'A', 0x07);
+    page.set(12, 5, 'B', 0x07);
+    page.set(40, 5, 'C', 0x07);  // far away: a move is cheaper
+    EXPECT_EQ(again(), "\x1b[5;10HA B\x1b[5;40HC\x1b[1;1H");
+}
+
+TEST_F(RenderDiff, HighlightBarIsOneMoveOneColourChangeAndTheText) {
+    const std::string item = " Adatbevitel        ";  // 20 cells
+    for (int i = 0; i < 20; ++i) page.set(30 + i, 8, static_cast<uint8_t>(item[static_cast<size_t>(i)]), 0x07);
+    again();
+    for (int i = 0; i < 20; ++i) page.set(30 + i, 8, static_cast<uint8_t>(item[static_cast<size_t>(i)]), 0x70);
+    std::string out = again();
+    EXPECT_EQ(out, "\x1b[8;30H\x1b[30m\x1b[47m" + item + "\x1b[1;1H");
+    EXPECT_LT(out.size(), 64u);
+}
+
+TEST_F(RenderDiff, DroppingBoldResetsAttributes) {
+    page.set(1, 2, 'X', 0x0F);
+    EXPECT_EQ(again(), "\x1b[2;1H\x1b[97mX\x1b[1;1H");
+    page.set(2, 2, 'Y', 0x1F);
+    page.set(3, 2, 'Z', 0x87);
+    EXPECT_EQ(again(), "\x1b[2;2H\x1b[44mY\x1b[5m\x1b[37m\x1b[40mZ\x1b[1;1H");
+    caps.colors = 8;  // bright as bold: turning it off needs sgr0
+    terminal::invalidate(shown);
+    again();
+    page.set(2, 2, 'Y', 0x07);
+    EXPECT_EQ(again(), "\x1b[2;2H\x1b(B\x1b[m\x1b[37m\x1b[40mY\x1b[1;1H");
+}
+
+TEST_F(RenderDiff, BlanksOnlyNeedTheBackground) {
+    page.set(5, 3, 'a', 0x1E);
+    page.set(6, 3, ' ', 0x17);  // other foreground, same background: no change
+    page.set(7, 3, 'b', 0x1E);
+    EXPECT_EQ(again(), "\x1b[3;5H\x1b[93m\x1b[44ma b\x1b[1;1H");
+}
+
+TEST_F(RenderDiff, CursorMovesHidesAndChangesShape) {
+    Frame f = frame_of(page);
+    f.cursor_column = 7;
+    f.cursor_row = 9;
+    f.cursor_style = 2;
+    std::string out;
+    terminal::render(caps, shown, f, out);
+    EXPECT_EQ(out, "\x1b[9;7H\x1b[2 q");
+    f.cursor_visible = false;
+    out.clear();
+    terminal::render(caps, shown, f, out);
+    EXPECT_EQ(out, "\x1b[?25l");
+    f.cursor_visible = true;
+    out.clear();
+    terminal::render(caps, shown, f, out);
+    EXPECT_EQ(out, "\x1b[?12l\x1b[?25h");
+}
+
+// ---- the model: random pages, sizes and terminals --------------------------------
+
+void replay(Caps caps, int cols, int rows, bool mono, unsigned seed) {
+    std::mt19937 rng(seed);
+    Model model(cols, rows);
+    Shown shown;
+    Page page;
+    uint8_t border = 0;
+    for (int step = 0; step < 60; ++step) {
+        // A few rectangles of new text and colours, as windows and bars do.
+        int changes = 1 + static_cast<int>(rng() % 4);
+        for (int k = 0; k < changes; ++k) {
+            int c0 = 1 + static_cast<int>(rng() % 80), r0 = 1 + static_cast<int>(rng() % 25);
+            int w = 1 + static_cast<int>(rng() % 30), h = 1 + static_cast<int>(rng() % 6);
+            uint8_t attr = static_cast<uint8_t>(rng());
+            for (int r = r0; r < r0 + h && r <= 25; ++r)
+                for (int c = c0; c < c0 + w && c <= 80; ++c) {
+                    uint8_t ch = (rng() % 3 == 0) ? ' ' : static_cast<uint8_t>(rng());
+                    page.set(c, r, ch, (rng() % 8 == 0) ? static_cast<uint8_t>(rng()) : attr);
+                }
+        }
+        if (rng() % 10 == 0) border = static_cast<uint8_t>(rng() % 16);
+        Frame f = frame_of(page, cols, rows);
+        f.mono = mono;
+        f.border = border;
+        f.cursor_column = 1 + static_cast<int>(rng() % 80);
+        f.cursor_row = 1 + static_cast<int>(rng() % 25);
+        f.cursor_visible = rng() % 4 != 0;
+        f.cursor_style = rng() % 2 ? 2 : 4;
+        std::string out;
+        terminal::render(caps, shown, f, out);
+        model.feed(out);
+        SCOPED_TRACE("step " + std::to_string(step));
+        expect_screen(model, f, caps);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST(RenderModel, RandomChangesEndUpOnTheScreen) {
+    Caps xterm = terminal::xterm_caps();
+    Caps no_bce = xterm;  // as tmux: erasing does not paint the background
+    no_bce.bce = false;
+    Caps eight = xterm;
+    eight.colors = 8;
+    struct Case {
+        const char* name;
+        Caps caps;
+        int cols, rows;
+        bool mono;
+    };
+    const Case cases[] = {
+        {"xterm 80x25", xterm, 80, 25, false},  {"xterm 100x30 border", xterm, 100, 30, false},
+        {"no bce 97x40", no_bce, 97, 40, false}, {"8 colours 81x26", eight, 81, 26, false},
+        {"mono 120x25", xterm, 120, 25, true},
+    };
+    unsigned seed = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        replay(c.caps, c.cols, c.rows, c.mono, seed++);
+    }
+}
+
+TEST(RenderModel, SmallWindowShowsTheRequestThenThePageAgain) {
+    Caps caps = terminal::xterm_caps();
+    Shown shown;
+    Page page;
+    page.set(1, 1, 'P', 0x1F);
+    std::string out;
+    terminal::render(caps, shown, frame_of(page, 30, 10), out);
+    Model small(30, 10);
+    small.feed(out);
+    std::u32string row;
+    for (int c = 1; c <= 30; ++c) row.push_back(small.at(c, 1).ch);
+    EXPECT_EQ(row, U"Kérem, nagyítsa az ablakot leg");
+    EXPECT_FALSE(small.cursor_visible);
+
+    out.clear();
+    terminal::render(caps, shown, frame_of(page, 30, 10), out);
+    EXPECT_EQ(out, "") << "the request is not sent again while the size stays";
+
+    out.clear();
+    Frame f = frame_of(page, 80, 25);
+    terminal::render(caps, shown, f, out);
+    Model full(80, 25);
+    full.feed(out);
+    expect_screen(full, f, caps);
+}
+
+// ---- giving the terminal back -----------------------------------------------------
+
+TEST(RenderLeave, NormalScreenPutsThePromptBelowTheContent) {
+    Caps caps = terminal::xterm_caps();
+    const std::string common = "\x1b(B\x1b[m\x1b[0 q\x1b[?12l\x1b[?25h\x1b[?1006l\x1b[?1000l\x1b[?1036l";
+    struct Case {
+        const char* name;
+        int last_content_row;  // 0: blank page
+        int cursor_row;
+        int term_rows;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {"below the farewell", 3, 2, 25, "\x1b[4;1H"},
+        {"cursor further down", 3, 10, 25, "\x1b[10;1H"},
+        {"blank page", 0, 1, 25, "\x1b[1;1H"},
+        {"content to the bottom", 25, 25, 25, "\x1b[25;1H\r\n"},
+        {"taller window", 25, 25, 40, "\x1b[26;1H"},
+    };
+    for (const Case& c : cases) {
+        Shown shown;
+        Page page;
+        if (c.last_content_row > 0) page.set(5, c.last_content_row, 'x', 0x07);
+        std::string ignored;
+        terminal::render(caps, shown, frame_of(page, 80, c.term_rows), ignored);
+        EXPECT_EQ(terminal::leave_sequence(caps, shown, false, c.cursor_row), common + c.tail) << c.name;
+        EXPECT_EQ(terminal::leave_sequence(caps, shown, true, c.cursor_row), common + "\x1b[?1049l") << c.name;
+    }
+}
+
+}  // namespace
