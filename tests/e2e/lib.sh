@@ -1,0 +1,73 @@
+# Shared helpers of the end-to-end tests: a private tmux server for each
+# session (socket e2e-<pid>-<n>, so a server still shutting down never meets
+# the next one), one 80x25 session at a time, and polling of the pane
+# instead of fixed sleeps.
+#
+#   e2e_start CMD        run CMD (a bash command line) in a fresh 80x25 pane
+#   e2e_screen           the pane's text
+#   e2e_wait_for TEXT    wait (up to E2E_TIMEOUT s) until TEXT is on the pane
+#   e2e_wait_gone TEXT   ... until it is not
+#   e2e_wait_flag F V    ... until the tmux format #{F} of the pane is V
+#   e2e_keys ARGS        tmux send-keys ARGS (use -H for exact bytes)
+#   e2e_tty_modes        `stty -a` of the pane's terminal, read from outside
+#   e2e_stop             end the session and its server
+#   e2e_fail MSG         print MSG and the pane, exit 1
+
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+e2e_session=""
+e2e_count=0
+
+e2e_tmux() { tmux -L "e2e-$$-$e2e_count" "$@"; }
+
+e2e_cleanup() { e2e_tmux kill-server >/dev/null 2>&1; }
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+    echo "FAIL: $*"
+    if [ -n "$e2e_session" ]; then
+        echo "--- pane:"
+        e2e_tmux capture-pane -p -t "$e2e_session" 2>/dev/null
+    fi
+    exit 1
+}
+
+e2e_start() {
+    e2e_count=$((e2e_count + 1))
+    e2e_session="s$e2e_count"
+    # The pane stays after the command ends so what it left can be read.
+    e2e_tmux -f /dev/null new-session -d -s "$e2e_session" -x 80 -y 25 "$1; sleep 120" \
+        || e2e_fail "tmux did not start"
+    e2e_tmux set-option -t "$e2e_session" status off >/dev/null
+}
+
+e2e_stop() {
+    e2e_tmux kill-server >/dev/null 2>&1
+    e2e_session=""
+}
+
+e2e_screen() { e2e_tmux capture-pane -p -t "$e2e_session"; }
+
+e2e_poll() {  # CONDITION-COMMAND...: true once it holds within the timeout
+    local end=$((SECONDS + E2E_TIMEOUT))
+    while :; do
+        "$@" && return 0
+        [ "$SECONDS" -ge "$end" ] && return 1
+        sleep 0.05
+    done
+}
+
+e2e_has() { e2e_screen | grep -qF -- "$1"; }
+e2e_lacks() { ! e2e_has "$1"; }
+e2e_flag_is() { [ "$(e2e_tmux display -p -t "$e2e_session" "#{$1}")" = "$2" ]; }
+
+e2e_wait_for() { e2e_poll e2e_has "$1" || e2e_fail "did not see: $1"; }
+e2e_wait_gone() { e2e_poll e2e_lacks "$1" || e2e_fail "still see: $1"; }
+e2e_wait_flag() { e2e_poll e2e_flag_is "$1" "$2" || e2e_fail "#{$1} is not $2"; }
+
+e2e_keys() { e2e_tmux send-keys -t "$e2e_session" "$@"; }
+
+e2e_tty_modes() { stty -F "$(e2e_tmux display -p -t "$e2e_session" '#{pane_tty}')" -a; }
+
+# The probe's pid, from its title line.
+e2e_probe_pid() { e2e_screen | sed -n 's/.*keyprobe  pid \([0-9]*\).*/\1/p' | head -1; }
