@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/video.h"
 #include "magreader/reader.h"
 #include "magreader/screen_text.h"
 #include "magreader/texts.h"
@@ -29,11 +30,21 @@ void draw_heading() {
     screen::write_at(box_column, header_row, texts::menu_header);
 }
 
+// The colours of a label. On a terminal without colour, where every
+// background shows as reverse video, the bar must still stand out: there the
+// labels are normal and the highlighted one reverse.
+void set_label_colors(bool highlighted) {
+    if (console::video_mode() == console::mode_mono)
+        screen::set_colors(highlighted ? 0 : 7, highlighted ? 7 : 0);
+    else
+        screen::set_colors(7, highlighted ? 6 : 1);
+}
+
 // Rows 6 to 23: the labels with the highlight, the shadows and the drawing.
 void draw_entries() {
     for (int i = 0; i < entry_count; ++i) {
         int row = first_entry_row + i;
-        screen::set_colors(7, i == selected ? 6 : 1);
+        set_label_colors(i == selected);
         screen::write_at(box_column, row, texts::menu_entries[i].label);
         screen::set_colors(0, 7);
         screen::fill(box_column + label_width, row, 1, texts::shadow);

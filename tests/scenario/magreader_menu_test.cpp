@@ -98,6 +98,15 @@ TEST_F(MagreaderMenu, HighlightFollowsKeysWithoutWrapping) {
     }
 }
 
+TEST_F(MagreaderMenu, HighlightStandsOutWithoutColour) {
+    headless::reset(true);
+    headless::push(key('P'));
+    run_reader();
+    EXPECT_TRUE(attrs_are(6, box_left, 30, 0x07));
+    EXPECT_TRUE(attrs_are(7, box_left, 30, 0x70));
+    EXPECT_TRUE(attrs_are(8, box_left, 30, 0x07));
+}
+
 TEST_F(MagreaderMenu, EnterOnTheFourthEntryOpensPc4WhateverItsCase) {
     write_file("PC4", "Vadonat uj stuffok\n");
     write_file("pc3", "Help\n");
