@@ -63,11 +63,20 @@ keys Down
 wait_for "Aktuális sor : 22"
 screen | grep -qF "A TIKKASZTÁS MAGASISKOLÁJA" && fail "the first line is still on the screen after scrolling"
 
-# The clock runs while the viewer waits.
+# The clock runs while the viewer waits, and the waiting costs next to no
+# processor time (user + system ticks of the reader, 100 a second).
+shell_pid=$(tmux -L "$socket" list-panes -t mag -F '#{pane_pid}')
+reader_pid=$(pgrep -P "$shell_pid" -x magreader | head -1)
+[ -n "$reader_pid" ] || fail "cannot find the reader's process"
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$reader_pid/stat"; }
 clock_before=$(screen | sed -n 6p | grep -o '[0-9][0-9]:[0-9][0-9]:[0-9][0-9]')
+ticks_before=$(cpu_ticks)
 sleep 2.2
+ticks_after=$(cpu_ticks)
+echo "idle CPU ticks: $((ticks_after - ticks_before))"
 clock_after=$(screen | sed -n 6p | grep -o '[0-9][0-9]:[0-9][0-9]:[0-9][0-9]')
 [ -n "$clock_before" ] && [ "$clock_before" != "$clock_after" ] || fail "the clock stood still at $clock_before"
+[ $((ticks_after - ticks_before)) -le 10 ] || fail "the idle viewer used $((ticks_after - ticks_before)) ticks of CPU in 2.2 s"
 
 keys Space
 wait_for "Egy kis bevezetö"
