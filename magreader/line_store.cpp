@@ -56,7 +56,10 @@ LoadResult fill_line_store(std::string_view bytes) {
 
 namespace {
 
-// The failure number shown for a file error, from its DOS error number.
+// The number the reader shows for a file error. These are the magazine's own
+// numbers, not DOS's: 57 device input/output error, 67 too many files open,
+// 70 permission denied, 71 disk not ready, 76 path not found. A directory or
+// a device in the article's place counts as permission denied.
 int failure_number_of(int dos_error) {
     switch (dos_error) {
         case console::dos::path_not_found: return 76;
