@@ -48,4 +48,17 @@ for term in tmux-256color screen; do
     e2e_stop
     echo "ok: $term, ${#cases[@]} keys"
 done
+# Mouse reports (SGR form) while reporting is on: a click pressed and
+# released within one read still counts once; keys go on working.
+e2e_start "TERM=tmux-256color '$probe' --mouse"
+e2e_wait_for "keyprobe  pid"
+e2e_flag_is mouse_sgr_flag 1 || e2e_fail "mouse: SGR reporting is not on"
+e2e_keys -H 1b 5b 3c 30 3b 31 30 3b 35 4d 1b 5b 3c 30 3b 31 30 3b 35 6d
+e2e_wait_for "   1  mouse: left 10,5"
+e2e_keys -H 1b 5b 3c 32 3b 37 39 3b 32 35 4d
+e2e_wait_for "   2  mouse: right 79,25"
+e2e_keys -H 61
+e2e_wait_for "   3  key: 97"
+e2e_stop
+echo "ok: mouse"
 echo PASS
