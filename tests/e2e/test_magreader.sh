@@ -42,11 +42,27 @@ wait_for() {
 
 keys() { tmux -L "$socket" send-keys -t mag "$@"; }
 
-# After the reader ends, the pane stays open (and untouched) so the screen it
-# left can be read; the exit status goes to a file, not to the screen.
-tmux -u -L "$socket" new-session -d -s mag -x 80 -y 25 -c "$issue" \
-    "TERM=xterm-256color '$reader'; echo \$? > '$status_file'; sleep 120" \
-    || fail "tmux did not start"
+# Starts the reader in a directory on a terminal of the given size. After the
+# reader ends, the pane stays open (and untouched) so the screen it left can
+# be read; the exit status goes to a file, not to the screen.
+start_reader() {
+    rm -f "$status_file"
+    tmux -u -L "$socket" new-session -d -s mag -x 80 -y "$2" -c "$1" \
+        "TERM=xterm-256color '$reader'; echo \$? > '$status_file'; sleep 120" \
+        || fail "tmux did not start"
+}
+
+wait_for_end() {
+    local i
+    for i in $(seq 1 100); do
+        [ -s "$status_file" ] && break
+        sleep 0.1
+    done
+    [ -s "$status_file" ] || fail "magreader did not end"
+    [ "$(cat "$status_file")" = 0 ] || fail "exit status $(cat "$status_file"), expected 0"
+}
+
+start_reader "$issue" 25
 
 wait_for "KREMOL NEWS Magazin #01"
 wait_for "M E N Ü"
@@ -83,16 +99,26 @@ wait_for "Egy kis bevezetö"
 screen | grep -qF "Aktuális sor" && fail "the article screen did not give way to the menu"
 
 keys Escape
-for i in $(seq 1 100); do
-    [ -s "$status_file" ] && break
-    sleep 0.1
-done
-[ -s "$status_file" ] || fail "magreader did not end after Esc"
-[ "$(cat "$status_file")" = 0 ] || fail "exit status $(cat "$status_file"), expected 0"
+wait_for_end
 
 row1=$(screen | sed -n 1p)
 row3=$(screen | sed -n 3p)
 [ "$row1" = "Örülök, hogy betöltötted az újságot! Terjeszd minél többfelé!" ] || fail "row 1 after the end: $row1"
 [ "${#row3}" -eq 72 ] || fail "row 3 after the end is not the 72-character greeting: $row3"
+
+tmux -L "$socket" kill-session -t mag
+
+# An article too long to load ends the reader with its message, which stays
+# on the screen. One row more than the page leaves the shell's prompt a row
+# of its own under the blue page.
+broken="$work/broken"
+mkdir "$broken"
+seq 0 451 > "$broken/PC1"
+start_reader "$broken" 26
+wait_for "M E N Ü"
+keys Enter
+wait_for_end
+row1=$(screen | sed -n 1p)
+[ "$row1" = "Túl hosszú a szöveg !" ] || fail "row 1 after a too long article: $row1"
 
 echo "PASS"
