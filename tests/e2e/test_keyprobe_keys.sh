@@ -61,4 +61,27 @@ e2e_keys -H 61
 e2e_wait_for "   3  key: 97"
 e2e_stop
 echo "ok: mouse"
+
+# Text mode and colours: mode 3 in colour; mode 7 without colours (NO_COLOR
+# set, or a terminal with none), where 1Fh shows bold reverse, no colour.
+# environment | mode | what the title bar (1Fh) must look like (capture -e)
+modes=(
+    "TERM=tmux-256color|3|\[97m.\[44m|"
+    "TERM=screen|3|\[1m.\[37m.\[44m|"
+    "NO_COLOR=1 TERM=tmux-256color|7|\[1;7m|"
+    "TERM=vt100|7|\[1;7m|"
+)
+for c in "${modes[@]}"; do
+    IFS='|' read -r env mode look _ <<<"$c"
+    e2e_start "$env '$probe'"
+    e2e_wait_for "keyprobe  pid"
+    e2e_has "mode $mode " || e2e_fail "$env: not text mode $mode"
+    title=$(e2e_tmux capture-pane -p -e -t "$e2e_session" | head -1)
+    grep -q "$look" <<<"$title" || e2e_fail "$env: title bar is not $look: $(cat -v <<<"$title")"
+    if [ "$mode" = 7 ] && grep -qE '\[([0-9]+;)*(3[0-7]|4[0-7]|9[0-7]|38|48)(;|m)' <<<"$title"; then
+        e2e_fail "$env: colours in monochrome: $(cat -v <<<"$title")"
+    fi
+    e2e_stop
+done
+echo "ok: colour and monochrome"
 echo PASS
