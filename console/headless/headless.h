@@ -3,9 +3,10 @@
 //
 // The virtual clock stands still while the program works and jumps to the
 // next event when the program waits with nothing queued, so two idle minutes
-// cost no real time. A scripted key becomes available `delay_ms` after the
-// previous scripted key was read (or after the script started), so keys are
-// never typed ahead unless a test asks for it with `together`.
+// cost no real time. A scripted key becomes available `delay_ms` (at least
+// 1 ms) after the previous scripted key was read (or after the script
+// started), so keys are never typed ahead unless a test asks for it with
+// `together`.
 #pragma once
 #include <cstdint>
 #include <functional>

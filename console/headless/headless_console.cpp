@@ -53,17 +53,19 @@ void deliver_due(int64_t until) {
     while (!m.script.empty()) {
         const ScriptKey& next = m.script.front();
         if (!m.queue.empty()) {
-            if (!next.together) return;
+            if (!next.together) break;
         } else {
-            int64_t due = m.script_clock + next.delay_ms;
-            if (due > until) return;
+            // A key comes at the earliest a millisecond after the one before
+            // was read, so it is never taken for one typed ahead.
+            int64_t due = m.script_clock + (next.delay_ms > 0 ? next.delay_ms : 1);
+            if (due > until) break;
             if (due > m.now) m.now = due;
         }
-        m.queue.push_back(next);
+        bool dropped = next.mouse && !m.mouse_on;  // clicks nobody reports
+        if (!dropped) m.queue.push_back(next);
+        else m.script_clock = m.now;
         m.script.pop_front();
     }
-    // Clicks while the mouse is not reported never reach the program.
-    while (!m.mouse_on && !m.queue.empty() && m.queue.front().mouse) m.queue.pop_front();
 }
 
 void check_runaway() {

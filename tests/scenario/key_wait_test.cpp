@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "korvalis/screen/snake.h"
+#include "screen_fixture.h"
+
+using headless::after;
+using headless::ext;
+using headless::key;
+
+namespace {
+bool snake_on_page() {
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c)
+            if (console::cell_char(c, r) == 0x02) return true;
+    return false;
+}
+
+// Counts the presents at which the snake was on the page.
+struct SnakeWatch {
+    int frames = 0;
+    int64_t first_at = -1;
+    SnakeWatch() {
+        headless::on_present([this] {
+            if (snake_on_page()) {
+                if (first_at < 0) first_at = headless::now_ms();
+                ++frames;
+            }
+        });
+    }
+    ~SnakeWatch() { headless::on_present(nullptr); }
+};
+}  // namespace
+
+// The clock starts at 10:00:00.000. Every change of the seconds counts but the
+// one from 59 to 0, so the 121st counted change comes at 10:02:03.
+TEST_F(ScreenTest, SaverStartsAfter121CountedSecondChangesNotAfter120) {
+    {
+        SnakeWatch watch;
+        headless::push(after(122500, key('a')));
+        wait_key();
+        EXPECT_EQ(last_key.code, 'a');
+        EXPECT_EQ(watch.frames, 0);
+    }
+    start(false);
+    SnakeWatch watch;
+    headless::push(after(123500, key('a')));
+    headless::push(after(1000, key('b')));
+    wait_key();
+    EXPECT_GT(watch.frames, 0);
+    EXPECT_EQ(watch.first_at / 1000, 123);
+    EXPECT_EQ(last_key.code, 'b');  // the key that ended the saver only ended it
+}
+
+TEST_F(ScreenTest, SaverGivesBackScreenColoursAndCursorExactly) {
+    fill_pattern();
+    set_text_attr(0x3E);
+    goto_xy(17, 9);
+    set_cursor_shape(4, 7);
+    std::string before = page();
+    SnakeWatch watch;
+    headless::push(after(200000, key('a')));
+    headless::push(after(10, ext(console::scan::up)));
+    wait_key();
+    ASSERT_GT(watch.frames, 1000);  // it crawled for more than a minute
+    EXPECT_EQ(page(), before);
+    EXPECT_EQ(text_attr(), 0x3E);
+    EXPECT_EQ(where_x(), 17);
+    EXPECT_EQ(where_y(), 9);
+    EXPECT_EQ(console::cursor_start_line(), 4);
+    EXPECT_EQ(console::cursor_end_line(), 7);
+    EXPECT_TRUE(last_key.extended);
+    EXPECT_EQ(last_key.code, console::scan::up);
+}
+
+TEST_F(ScreenTest, AfterTheSaverTheNextOneNeedsTheFullIdleTimeAgain) {
+    SnakeWatch watch;
+    headless::push(after(130000, key('a')));   // ends the first saver
+    headless::push(after(121000, key('b')));   // 121 s later: too few counted changes
+    wait_key();
+    int64_t second_saver = -1;
+    headless::on_present([&] {
+        if (snake_on_page() && second_saver < 0) second_saver = headless::now_ms();
+    });
+    EXPECT_EQ(last_key.code, 'b');
+    EXPECT_EQ(second_saver, -1);
+}
+
+TEST_F(ScreenTest, IdleWaitSleepsUntilTheNextSecondInsteadOfPolling) {
+    headless::push(after(10000, key('a')));
+    int before = headless::present_count();
+    wait_key();
+    // One wait a second (and one for the key), not a spinning loop.
+    EXPECT_LE(headless::present_count() - before, 12);
+    EXPECT_GE(headless::present_count() - before, 10);
+}
+
+TEST_F(ScreenTest, KeysTypedAheadAreDroppedSoOneWaitSeesOneKey) {
+    headless::ScriptKey burst = ext(console::scan::down);
+    burst.together = true;
+    headless::push({ext(console::scan::down), burst, burst, after(50, key('x'))});
+    wait_key();
+    EXPECT_EQ(last_key.code, console::scan::down);
+    wait_key();
+    EXPECT_FALSE(last_key.extended);
+    EXPECT_EQ(last_key.code, 'x');
+}
+
+TEST_F(ScreenTest, ExtendedAndPlainKeysWithTheSameCode) {
+    headless::push({ext(72), key('H')});
+    wait_key();
+    EXPECT_TRUE(last_key.extended);
+    EXPECT_EQ(last_key.code, 72);
+    wait_key();
+    EXPECT_FALSE(last_key.extended);
+    EXPECT_EQ(last_key.code, 72);
+}
+
+TEST_F(ScreenTest, YesNoAcceptsOnlyItsAnswers) {
+    struct Case {
+        std::vector<headless::ScriptKey> keys;
+        uint8_t answer;
+    } cases[] = {
+        {{key('i')}, 73},
+        {{key(27)}, 78},
+        {{key('x'), key('n')}, 78},
+        {{ext(console::scan::page_up)}, 73},  // the code alone is compared
+        {{key('N')}, 78},
+    };
+    for (const Case& c : cases) {
+        start(false);
+        for (const auto& k : c.keys) headless::push(k);
+        wait_yes_no();
+        EXPECT_EQ(last_key.code, c.answer);
+        EXPECT_EQ(headless::keys_left(), 0u);
+    }
+}
+
+TEST_F(ScreenTest, MouseButtonsAnswerWhileTheMouseIsOnAndNotAfter) {
+    ASSERT_TRUE(MouseState::present);
+    headless::push(headless::click(false));
+    wait_key();
+    EXPECT_EQ(last_key.code, 255);
+    EXPECT_FALSE(last_key.extended);
+    headless::push(headless::click(true));
+    wait_key();
+    EXPECT_EQ(last_key.code, 27);
+    mouse_off();
+    headless::push({headless::click(false), after(100, key('k'))});
+    wait_key();
+    EXPECT_EQ(last_key.code, 'k');
+}
+
+TEST(Snake, MovesAreRefusedAtTheEdges) {
+    struct Case {
+        int direction, column, row;
+        bool allowed;
+    } cases[] = {
+        {5, 80, 24, false},  // down in column 80
+        {3, 40, 25, false},  // right on row 25
+        {4, 79, 24, false},  // down-right from row 24
+        {4, 79, 23, true},
+        {1, 10, 1, false},   {1, 10, 2, true},  {2, 80, 5, false}, {6, 1, 5, false},
+        {6, 2, 24, true},    {7, 1, 9, false},  {8, 2, 1, false},  {8, 2, 2, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(snake_move_allowed(c.direction, c.column, c.row), c.allowed)
+            << "direction " << c.direction << " at " << c.column << "," << c.row;
+}
+
+TEST_F(ScreenTest, SnakeRefusedMoveStaysAndChoosesAgainNextStep) {
+    Snake s;
+    s.cells[0] = SnakeCell{80, 24};
+    s.direction = 5;
+    s.step = 3;
+    snake_step(s);
+    EXPECT_EQ(s.cells[0].column, 80);
+    EXPECT_EQ(s.cells[0].row, 24);
+    EXPECT_EQ(s.step, 9);
+    snake_step(s);
+    // The counter ran over: a new direction was chosen and tried.
+    bool moved = s.cells[0].column != 80 || s.cells[0].row != 24;
+    EXPECT_EQ(moved, snake_move_allowed(s.direction, 80, 24));
+    EXPECT_EQ(s.step, moved ? 0 : 9);
+}
+
+TEST_F(ScreenTest, SnakeKeepsADirectionForTenStepsAndDrawsItself) {
+    Snake s;  // all cells at (40, 12), counter 9: the first step chooses
+    snake_step(s);
+    int d = s.direction;
+    static const int dc[9] = {0, 0, 1, 1, 1, 0, -1, -1, -1};
+    static const int dr[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
+    for (int i = 0; i < 9; ++i) snake_step(s);
+    EXPECT_EQ(s.direction, d);
+    EXPECT_EQ(s.cells[0].column, 40 + 10 * dc[d]);
+    EXPECT_EQ(s.cells[0].row, 12 + 10 * dr[d]);
+    EXPECT_EQ(console::cell_char(s.cells[0].column, s.cells[0].row), 0x02);
+    EXPECT_EQ(console::cell_char(s.cells[1].column, s.cells[1].row), 0xFE);
+    EXPECT_EQ(s.step, 9);
+}
