@@ -3,7 +3,7 @@
 829-byte form record) and KONYVTAR.KDT (one 81-byte record per row).
 
 The texts are written here in UTF-8 and stored in code page 437 as the
-program keeps them: ő and ű become 147 and 150 (the codes of ô and û).
+program keeps them: ő, ű and Á become 147, 150 and 143 (the codes of ô, û and Å).
 """
 import os
 import sys
