@@ -50,14 +50,9 @@ protected:
     }
 
     static void keys(std::initializer_list<headless::ScriptKey> list) { headless::push(list); }
-    // Keys come a moment apart, as typed by a person: the key wait drops keys
-    // that are already waiting when it has read one.
-    static constexpr int64_t typing_gap_ms = 1;
-    static headless::ScriptKey key(uint8_t c) { return headless::after(typing_gap_ms, headless::key(c)); }
-    static headless::ScriptKey ext(uint8_t scan) {
-        return headless::after(typing_gap_ms, headless::ext(scan));
-    }
-    static headless::ScriptKey click() { return headless::after(typing_gap_ms, headless::click()); }
+    static headless::ScriptKey key(uint8_t c) { return headless::key(c); }
+    static headless::ScriptKey ext(uint8_t scan) { return headless::ext(scan); }
+    static headless::ScriptKey click() { return headless::click(); }
 
     // Any key takes the title away.
     static void dismiss_title() { keys({key(' ')}); }
