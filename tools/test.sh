@@ -11,7 +11,7 @@ for config in build build-asan; do
   sanitize=OFF
   [ "$config" = build-asan ] && sanitize=ON
   echo "=== $config"
-  cmake -S . -B "$config" -DKORVALIS_SANITIZE=$sanitize >/dev/null
+  cmake -S . -B "$config" -DKORVALIS_SANITIZE=$sanitize -DKORVALIS_TESTS=ON >/dev/null
   cmake --build "$config" -j "$jobs" 2>&1 | grep -E 'error|warning|Error' || true
   cmake --build "$config" -j "$jobs" >/dev/null
   (cd "$config" && ctest --output-on-failure -j "$jobs") || status=1

@@ -374,7 +374,9 @@ std::string leave_sequence(const Caps& caps, const Shown& shown, bool alternate_
             for (int c = 1; c <= screen_columns; ++c) {
                 uint8_t ch = shown.page[console::cell_offset(c, r)];
                 uint8_t attr = shown.page[console::cell_offset(c, r) + 1];
-                if ((ch != 0 && ch != ' ' && ch != 255) || (attr & 0x70) != 0) {
+                // Only text counts: rows that are merely coloured (a page
+                // cleared to blue) must not push a message off the top.
+                if (ch != 0 && ch != ' ' && ch != 255) {
                     last = r;
                     break;
                 }
@@ -383,6 +385,8 @@ std::string leave_sequence(const Caps& caps, const Shown& shown, bool alternate_
     }
     int row = std::max(last + 1, shown.small ? 2 : cursor_row);
     out += line_for_prompt(caps, row, shown.term_rows);
+    // Below the prompt nothing but colour is left: clear it to the shell's.
+    if (row <= shown.term_rows) out += caps.ed;
     return out;
 }
 

@@ -78,8 +78,9 @@ void allocate_save_slots(int n) {
         uint8_t* slot = refused ? nullptr : new (std::nothrow) uint8_t[SaveStack::slot_size];
         if (slot == nullptr) {
             release_save_slots();
-            // Nothing has been drawn yet: the message goes to the terminal as
-            // plain text, with the bell.
+            // Nothing has been drawn yet: the terminal is given back first so
+            // the message, with its bell, stays on the user's screen.
+            console::shutdown();
             std::string line = console::cp437_to_utf8(no_memory_text.str()) + "\a\n";
             std::fputs(line.c_str(), stdout);
             std::fflush(stdout);

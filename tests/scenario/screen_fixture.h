@@ -11,6 +11,7 @@
 class ScreenTest : public ::testing::Test {
 protected:
     void start(bool mono) {
+        release_save_slots();
         headless::reset(mono);
         Settings::reset();
         SaveStack::allocation_limit = -1;

@@ -452,16 +452,18 @@ TEST(RenderLeave, NormalScreenPutsThePromptBelowTheContent) {
         std::string tail;
     };
     const Case cases[] = {
-        {"below the farewell", 3, 2, 25, "\x1b[4;1H"},
-        {"cursor further down", 3, 10, 25, "\x1b[10;1H"},
-        {"blank page", 0, 1, 25, "\x1b[1;1H"},
+        {"below the farewell", 3, 2, 25, "\x1b[4;1H\x1b[J"},
+        {"cursor further down", 3, 10, 25, "\x1b[10;1H\x1b[J"},
+        {"blank page", 0, 1, 25, "\x1b[1;1H\x1b[J"},
         {"content to the bottom", 25, 25, 25, "\x1b[25;1H\r\n"},
-        {"taller window", 25, 25, 40, "\x1b[26;1H"},
+        {"taller window", 25, 25, 40, "\x1b[26;1H\x1b[J"},
     };
     for (const Case& c : cases) {
         Shown shown;
         Page page;
         if (c.last_content_row > 0) page.set(5, c.last_content_row, 'x', 0x07);
+        // Rows that are only coloured do not count as content.
+        for (int r = c.last_content_row + 1; r <= 25; ++r) page.set(1, r, ' ', 0x17);
         std::string ignored;
         terminal::render(caps, shown, frame_of(page, 80, c.term_rows), ignored);
         EXPECT_EQ(terminal::leave_sequence(caps, shown, false, c.cursor_row), common + c.tail) << c.name;
