@@ -373,7 +373,6 @@ std::string leave_sequence(const Caps& caps, const Shown& shown, bool alternate_
         for (int r = 1; r <= screen_rows; ++r) {
             for (int c = 1; c <= screen_columns; ++c) {
                 uint8_t ch = shown.page[console::cell_offset(c, r)];
-                uint8_t attr = shown.page[console::cell_offset(c, r) + 1];
                 // Only text counts: rows that are merely coloured (a page
                 // cleared to blue) must not push a message off the top.
                 if (ch != 0 && ch != ' ' && ch != 255) {
