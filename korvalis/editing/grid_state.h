@@ -14,6 +14,6 @@ void reset();
 }  // namespace GridState
 
 // The grid's window: screen rows 5 to 22 show the rows.
-constexpr int grid_top_row = 5;
-constexpr int grid_bottom_row = 22;
-constexpr int grid_page_rows = grid_bottom_row - grid_top_row + 1;  // 18
+constexpr int grid_window_top = 5;
+constexpr int grid_window_bottom = 22;
+constexpr int grid_page_rows = grid_window_bottom - grid_window_top + 1;  // 18
