@@ -1,0 +1,210 @@
+// The two file formats byte for byte, one read attempt and one write attempt
+// of each, and the names of a database's files.
+#include "korvalis/database/database_files.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "console/files.h"
+#include "korvalis/database/database.h"
+#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/database/storage_texts.h"
+#include "korvalis/screen/screen.h"
+
+namespace DatabaseFiles {
+
+int64_t records_in_file = 0;
+bool (*mask_filter_matches)(int32_t row) = nullptr;
+
+namespace {
+
+namespace off = form_offset;
+
+// A text into its length byte and `size` characters, blanks after it.
+void put_text(uint8_t* at, const std::string& text, size_t size) {
+    const size_t n = text.size() < size ? text.size() : size;
+    at[0] = static_cast<uint8_t>(n);
+    std::memset(at + 1, ' ', size);
+    std::memcpy(at + 1, text.data(), n);
+}
+
+std::string get_text(const uint8_t* at) {
+    return std::string(reinterpret_cast<const char*>(at + 1), at[0]);
+}
+
+}  // namespace
+
+void encode_form(uint8_t* record) {
+    const FieldLayout& layout = Database::layout;
+    put_text(record + off::identifier_length, Database::identifier, 8);
+    put_text(record + off::header_length, Database::header, 80);
+    record[off::field_count] = layout.field_count;
+    for (int i = 1; i <= max_fields; ++i) {
+        record[off::lengths + i - 1] = layout.lengths[i];
+        put_text(record + off::headings + (i - 1) * off::heading_size, layout.headings[i], 80);
+    }
+}
+
+bool form_record_valid(const uint8_t* record) {
+    const uint8_t identifier_length = record[off::identifier_length];
+    if (identifier_length > 8 || record[off::header_length] > 80) return false;
+    // The identifier names files: nothing in it may lead to another folder.
+    for (int i = 1; i <= identifier_length; ++i) {
+        const uint8_t c = record[off::identifier_length + i];
+        if (c < 32 || c == '/' || c == '\\') return false;
+    }
+    const uint8_t count = record[off::field_count];
+    if (count > max_fields) return false;
+    int t = 0;
+    for (int i = 1; i <= count; ++i) t += record[off::lengths + i - 1] + 1;
+    // t counts the separator place after the last field: 81 is a line whose
+    // last field ends in column 80.
+    if (t > row_width + 1) return false;
+    for (int i = 0; i < max_fields; ++i)
+        if (record[off::headings + i * off::heading_size] > 80) return false;
+    return true;
+}
+
+void decode_form(const uint8_t* record) {
+    FieldLayout& layout = Database::layout;
+    Database::identifier = get_text(record + off::identifier_length);
+    Database::header = get_text(record + off::header_length);
+    layout.field_count = record[off::field_count];
+    for (int i = 1; i <= max_fields; ++i) {
+        layout.lengths[i] = record[off::lengths + i - 1];
+        layout.headings[i] = get_text(record + off::headings + (i - 1) * off::heading_size);
+    }
+    layout.compute_starts();
+}
+
+int read_attempt() {
+    using namespace console;
+    Database::clear_rows();
+    records_in_file = 0;
+
+    RecordFile file;
+    uint8_t form[form_record_size];
+    int err = open_for_reading(file, Database::form_file_name, form_record_size);
+    if (err != 0) return err;
+    bool partial = false;
+    const size_t form_records = record_count(file, &partial);
+    if (form_records != 1 || partial) {
+        close_file(file);
+        return broken_form_file;
+    }
+    err = read_record(file, form);
+    close_file(file);
+    if (err != 0) return err;
+    if (!form_record_valid(form)) return broken_form_file;
+    decode_form(form);
+
+    err = open_for_reading(file, Database::data_file_name, data_record_size);
+    if (err != 0) return err;
+    const size_t records = record_count(file, &partial);
+    if (partial) {
+        close_file(file);
+        return broken_data_file;
+    }
+    int32_t n = 0;
+    for (size_t i = 0; i < records; ++i) {
+        if (n == max_rows) {
+            records_in_file = static_cast<int64_t>(records);
+            break;
+        }
+        err = read_record(file, &Database::work_row.length);
+        if (err != 0) break;
+        if (Database::work_row.length != row_width) {
+            err = broken_data_file;
+            break;
+        }
+        if (!Database::can_add_row()) {
+            show_message_and_wait(std::string(StorageTexts::memory_full));
+            break;
+        }
+        Database::allocate_row(n + 1);
+        Database::store_work_row(n + 1);
+        ++n;
+    }
+    Database::row_count = n;
+    close_file(file);
+    return err;
+}
+
+int write_form_attempt(const std::string& name) {
+    using namespace console;
+    RecordFile file;
+    int err = begin_replace(file, name, form_record_size);
+    if (err != 0) return err;
+    uint8_t record[form_record_size];
+    encode_form(record);
+    err = write_record(file, record);
+    if (err != 0) {
+        abandon_replace(file);
+        return err;
+    }
+    return commit_replace(file);
+}
+
+int write_data_attempt(const std::string& name) {
+    using namespace console;
+    RecordFile file;
+    int err = begin_replace(file, name, data_record_size);
+    if (err != 0) return err;
+    for (int32_t i = Database::first_row; i <= Database::row_count; ++i) {
+        if (FilteredView::mask_on && mask_filter_matches != nullptr && !mask_filter_matches(i))
+            continue;
+        Row record = Database::rows[i];
+        record.length = row_width;
+        err = write_record(file, &record.length);
+        if (err != 0) {
+            abandon_replace(file);
+            return err;
+        }
+    }
+    return commit_replace(file);
+}
+
+// ---- names ---------------------------------------------------------------------
+
+std::string form_name_of(const std::string& data_name) {
+    const size_t keep = data_name.size() >= 4 ? data_name.size() - 4 : 0;
+    return data_name.substr(0, keep) + ".KFO";
+}
+
+std::string name_in(const std::string& directory, const std::string& identifier,
+                    const char* extension) {
+    std::string name = directory;
+    if (!name.empty() && name.back() != '/' && name.back() != '\\') name += '/';
+    return name + file_identifier(identifier) + extension;
+}
+
+std::string file_identifier(const std::string& identifier) {
+    std::string out = identifier;
+    for (char& ch : out) {
+        uint8_t c = static_cast<uint8_t>(ch);
+        if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 32);
+        switch (c) {
+        case 135: c = 128; break;  // ç Ç
+        case 132: c = 142; break;  // ä Ä
+        case 160: c = 143; break;  // á Á (143 shows Á here)
+        case 130: c = 144; break;  // é É
+        case 145: c = 146; break;  // æ Æ
+        case 148: c = 153; break;  // ö Ö
+        case 129: c = 154; break;  // ü Ü
+        case 164: c = 165; break;  // ñ Ñ
+        default: break;
+        }
+        ch = static_cast<char>(c);
+    }
+    return out;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    if (stat(console::disk_path(console::resolve_case(a)).c_str(), &sa) != 0) return false;
+    if (stat(console::disk_path(console::resolve_case(b)).c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace DatabaseFiles

@@ -1,0 +1,93 @@
+// A database on disk: the form file (.KFO, one 829-byte record: identifier,
+// header, field count, lengths, headings) and the data file (.KDT, one
+// 81-byte record per row, nothing else), how the two are read into the
+// Database and written from it, and how their names are made.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace DatabaseFiles {
+
+constexpr size_t form_record_size = 829;
+constexpr size_t data_record_size = 81;
+
+// Offsets within the form record.
+namespace form_offset {
+constexpr size_t identifier_length = 0;   // then 8 characters
+constexpr size_t header_length = 9;       // then 80 characters
+constexpr size_t field_count = 90;
+constexpr size_t lengths = 91;            // fields 1-9, one byte each
+constexpr size_t headings = 100;          // 9 x (length byte + 80 characters)
+constexpr size_t heading_size = 81;
+}  // namespace form_offset
+
+// A read attempt that met a file breaking its own format ends with one of
+// these instead of a DOS error number: retrying cannot help, so no retry
+// dialog is offered.
+constexpr int broken_form_file = -1;
+constexpr int broken_data_file = -2;
+
+// ---- the form record ----------------------------------------------------------
+
+// The form record of the database in memory. Bytes past a text's length are
+// blanks.
+void encode_form(uint8_t* record);
+// Whether a form record keeps its own limits: identifier at most 8 (and no
+// path separator or control character in it), header at most 80, field
+// count at most 9, the fields ending by column 80, every heading at most 80.
+bool form_record_valid(const uint8_t* record);
+// Takes over identifier, header, field count, lengths and headings, and
+// derives the starts and the line width.
+void decode_form(const uint8_t* record);
+
+// ---- one attempt each: 0, a DOS error number or a broken_* value ------------
+
+// Reads Database::form_file_name, then Database::data_file_name, into the
+// database (its rows released first). More records than the table holds:
+// the first 5000 are kept and records_in_file tells how many there were.
+// Storage running out shows "Betelt a memória!" and keeps what fitted.
+int read_attempt();
+// Writes the form record / rows first_row..row_count (only the rows that
+// match the mask while FilteredView::mask_on) to the named file, replacing
+// it as a whole or not at all.
+int write_form_attempt(const std::string& name);
+int write_data_attempt(const std::string& name);
+
+// Record count of the data file last read when it held more rows than the
+// table (0 otherwise).
+extern int64_t records_in_file;
+
+// The mask filter's test of one row, installed by the filtered view. While
+// it is not there, the mask filter lets every row through.
+extern bool (*mask_filter_matches)(int32_t row);
+
+// ---- the commands' use: with the retry dialog ------------------------------------
+
+// Writes with retry; false when the user gave up (or the write was refused
+// because it would cut a file short).
+bool write_form_file(const std::string& name);
+bool write_data_file(const std::string& name);
+// Reads with retry after the names are set; shows the refusals. True when
+// the database is in memory.
+bool read_database();
+
+// The Start menu's first entry: asks about unsaved changes, lets the user
+// pick a data file and loads it with its form file.
+void load_database();
+
+// ---- names -------------------------------------------------------------------
+
+// The form file beside a data file: the name without its last four
+// characters, followed by ".KFO".
+std::string form_name_of(const std::string& data_name);
+// A file of the database in a directory: "dir/IDENT.KDT"; one separator
+// only, also after a directory that ends in one (the root "/").
+std::string name_in(const std::string& directory, const std::string& identifier,
+                    const char* extension);
+// The identifier as its files are named: letters in upper case.
+std::string file_identifier(const std::string& identifier);
+// Whether two names lead to the same existing file.
+bool same_file(const std::string& a, const std::string& b);
+
+}  // namespace DatabaseFiles
