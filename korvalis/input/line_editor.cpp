@@ -1,0 +1,326 @@
+// The line editor's edit loop: painting the field, reading and classifying
+// keys, typing, deleting, moving the cursor and ending.
+//
+// The field is kept as `width` bytes (positions 1..width); positions from the
+// end position on hold the fill character, so the field on the screen is
+// always the buffer drawn from the field's start. Nothing is ever written
+// outside columns column..column+width-1 and the buffer never grows.
+#include <algorithm>
+
+#include "console/console.h"
+#include "korvalis/input/line_editor.h"
+#include "korvalis/input/line_editor_internal.h"
+#include "korvalis/screen/key_wait.h"
+#include "korvalis/screen/screen.h"
+
+namespace LineEditor {
+
+std::string text;
+uint8_t length = 0;
+uint8_t end_key = 0;
+uint8_t end_column = 0;
+bool insert_mode = true;
+bool accent_mode = true;
+
+namespace detail {
+
+Field field;
+
+bool is_input(int p) {
+    const Field& f = field;
+    if (!f.has_template) return true;
+    return p >= 1 && p <= f.width &&
+           template_input_position(static_cast<uint8_t>(f.tmpl[p - 1]));
+}
+
+int next_input(int p) {
+    while (p <= field.width && !is_input(p)) ++p;
+    return p;
+}
+
+int previous_input(int p) {
+    for (int q = p - 1; q >= 1; --q)
+        if (is_input(q)) return q;
+    return 0;
+}
+
+int first_input() { return next_input(1); }
+
+bool field_empty() { return field.end <= first_input(); }
+
+void draw_field() {
+    goto_xy(field.column, field.row);
+    write_text(field.buf);
+}
+
+void place_cursor() {
+    int c = field.cursor_column();
+    goto_xy(c > 80 ? 80 : c, field.row);
+}
+
+void refusal_beep() {
+    if (field.beep)
+        console::tone(400, 10);
+    else
+        console::delay_ms(10);
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::field;
+
+enum class Move { none, left, right, home, end };
+
+// The next key as the editor sees it: typed-ahead keys are dropped, Alt+U,
+// Alt+I and Alt+O become plain codes, and the accent table applies.
+console::PcKey read_editor_key() {
+    for (;;) {
+        idle_wait();
+        if (!console::key_available()) continue;  // a mouse button: not ours
+        console::PcKey k = console::read_key();
+        while (console::key_available()) console::read_key();
+        if (k.extended && (k.code == alt_u || k.code == alt_i || k.code == alt_o))
+            k.extended = false;
+        if (!k.extended && accent_mode) k.code = accent_remap(k.code);
+        return k;
+    }
+}
+
+// Whether the text holds a '.' other than the one about to be overwritten.
+bool dot_in_text() {
+    for (int p = 1; p < field.end && p <= field.width; ++p) {
+        if (!insert_mode && p == field.cursor) continue;
+        if (field.buf[p - 1] == '.') return true;
+    }
+    return false;
+}
+
+// Shifts the input positions from p on one place left; the last becomes fill.
+void delete_at(int p) {
+    int q = detail::next_input(p);
+    while (q <= field.width) {
+        int next = detail::next_input(q + 1);
+        field.buf[q - 1] = next <= field.width ? field.buf[next - 1] : static_cast<char>(field.fill);
+        q = next;
+    }
+}
+
+bool type_char(uint8_t c) {
+    if (field.mode == InputMode::decimal) return detail::decimal_type(c);
+    if (field.cursor > field.width) return false;
+    if (field.has_template && field.tmpl[field.cursor - 1] == 'A') c = template_upper(c);
+    TypingContext where;
+    where.cursor = field.cursor;
+    where.field_empty = detail::field_empty();
+    where.dot_in_text = dot_in_text();
+    if (!mode_accepts(field.mode, c, where)) return false;
+    if (field.has_template &&
+        !template_accepts(static_cast<uint8_t>(field.tmpl[field.cursor - 1]), c))
+        return false;
+
+    if (insert_mode) {
+        field.buf.insert(static_cast<size_t>(field.cursor - 1), 1, static_cast<char>(c));
+        field.buf.resize(static_cast<size_t>(field.width));
+        ++field.cursor;
+        detail::draw_field();
+        if (field.end <= field.width) ++field.end;
+    } else {
+        field.buf[field.cursor - 1] = static_cast<char>(c);
+        goto_xy(field.cursor_column(), field.row);
+        write_char(c);
+        field.cursor = detail::next_input(field.cursor + 1);
+    }
+    if (field.cursor > field.end) field.end = field.cursor;
+    return true;
+}
+
+bool backspace() {
+    if (field.mode == InputMode::decimal) return detail::decimal_backspace();
+    int target = detail::previous_input(field.cursor);
+    if (target == 0) return false;
+    delete_at(target);
+    field.cursor = target;
+    field.end = std::max(detail::previous_input(field.end), target);
+    detail::draw_field();
+    return true;
+}
+
+// Del: ignored with an input template; refused in an empty field.
+bool delete_under_cursor() {
+    if (field.template_inputs) return true;
+    if (detail::field_empty()) return false;
+    bool before_end = field.cursor < field.end;
+    if (field.cursor <= field.width) delete_at(field.cursor);
+    if (before_end) field.end = std::max(detail::previous_input(field.end), field.cursor);
+    detail::draw_field();
+    return true;
+}
+
+void move_cursor(Move m) {
+    switch (m) {
+        case Move::left: {
+            int p = detail::previous_input(field.cursor);
+            if (p >= 1) field.cursor = p;
+            break;
+        }
+        case Move::right: {
+            int p = detail::next_input(field.cursor + 1);
+            if (p <= field.end) field.cursor = p;
+            break;
+        }
+        case Move::home: field.cursor = detail::first_input(); break;
+        case Move::end: field.cursor = field.end; break;
+        case Move::none: break;
+    }
+}
+
+void toggle_insert() {
+    if (field.template_inputs) return;  // a template field is always overwritten
+    insert_mode = !insert_mode;
+    show_indicator(insert_mode ? Texts::insert_on : Texts::insert_off);
+}
+
+void toggle_accents() {
+    accent_mode = !accent_mode;
+    show_indicator(accent_mode ? Texts::accents_on : Texts::accents_off);
+}
+
+void start_field(int column, int row, int width, InputMode mode, uint8_t fill,
+                 const std::string& field_template, bool keep_initial, bool beep_on_error) {
+    field = detail::Field{};
+    field.column = column;
+    field.row = row;
+    field.mode = mode;
+    field.fill = fill;
+    field.beep = beep_on_error;
+    field.has_template = !(field_template.empty() || field_template == no_template);
+    if (field.has_template) {
+        field.tmpl = field_template.substr(0, 80);
+        width = static_cast<int>(field.tmpl.size());
+    }
+    if (column + width > 80) width = 81 - column;
+    if (width < 0) width = 0;
+    field.width = width;
+    if (field.has_template) field.tmpl.resize(static_cast<size_t>(width), ' ');
+    for (int p = 1; p <= width && field.has_template; ++p)
+        if (detail::is_input(p)) field.template_inputs = true;
+    if (field.template_inputs) insert_mode = false;
+
+    field.buf.assign(static_cast<size_t>(width), static_cast<char>(fill));
+    bool has_initial = keep_initial && !text.empty() && text != "0" && text != "0.00";
+    std::string initial = has_initial ? text.substr(0, static_cast<size_t>(width)) : std::string();
+
+    if (mode == InputMode::decimal) {
+        detail::decimal_start(has_initial, initial);
+        return;
+    }
+    if (has_initial) {
+        field.buf.replace(0, initial.size(), initial);
+        field.cursor = field.end = static_cast<int>(initial.size()) + 1;
+    }
+    for (int p = 1; p <= width && field.has_template; ++p)
+        if (!detail::is_input(p)) field.buf[p - 1] = field.tmpl[p - 1];
+    detail::draw_field();
+    field.cursor = detail::next_input(field.cursor);
+    if (field.cursor > field.end) field.end = field.cursor;
+}
+
+void finish(uint8_t key, bool keep_template_chars) {
+    hide_cursor();
+    end_key = key;
+    end_column = static_cast<uint8_t>(field.cursor_column());
+    int len = field.mode == InputMode::decimal ? detail::decimal_result_length() : field.end - 1;
+    len = std::max(0, std::min(len, field.width));
+    std::string result = field.buf.substr(0, static_cast<size_t>(len));
+    if (field.has_template && field.mode != InputMode::decimal && !keep_template_chars) {
+        std::string kept;
+        for (int p = 1; p <= len; ++p)
+            if (detail::is_input(p)) kept += result[p - 1];
+        result = kept;
+    }
+    text = result;
+    length = static_cast<uint8_t>(result.size());
+}
+
+}  // namespace
+
+void edit(int column, int row, int width, InputMode mode, uint8_t fill,
+          const std::string& field_template, bool keep_initial, bool beep_on_error,
+          bool keep_template_chars, bool plain_arrows_in_field) {
+    show_cursor();
+    start_field(column, row, width, mode, fill, field_template, keep_initial, beep_on_error);
+    const bool decimal = mode == InputMode::decimal;
+
+    for (;;) {
+        detail::place_cursor();
+        console::PcKey k = read_editor_key();
+        bool command = false;
+        bool refused = false;
+        bool ends = false;
+        Move move = Move::none;
+
+        if (!k.extended) {
+            uint8_t c = k.code;
+            if (c == console::ascii::backspace) {
+                command = true;
+                if (!backspace()) detail::refusal_beep();
+            } else if (c == console::ascii::tab) {
+                command = true;
+                toggle_accents();
+            } else if (c >= 1 && c <= 26) {
+                command = true;
+                ends = true;
+            } else if (c == console::ascii::esc) {
+                // Neither typed nor a command: it ends the edit with the beep.
+                ends = true;
+                refused = true;
+            } else {
+                refused = !type_char(c);
+            }
+        } else {
+            command = true;
+            namespace scan = console::scan;
+            switch (k.code) {
+                case scan::del:
+                    if (!decimal && !delete_under_cursor()) detail::refusal_beep();
+                    break;
+                case scan::insert:
+                    if (!decimal) toggle_insert();
+                    break;
+                case scan::page_up: case scan::page_down: case scan::up: case scan::down:
+                    ends = true;
+                    break;
+                case scan::left: case scan::right: case scan::home: case scan::end:
+                case scan::ctrl_left: case scan::ctrl_right: case scan::ctrl_home:
+                case scan::ctrl_end: {
+                    bool ctrl = k.code >= scan::ctrl_left;
+                    if (ctrl != plain_arrows_in_field) {
+                        uint8_t c = k.code;
+                        move = (c == scan::left || c == scan::ctrl_left)    ? Move::left
+                               : (c == scan::right || c == scan::ctrl_right) ? Move::right
+                               : (c == scan::home || c == scan::ctrl_home)   ? Move::home
+                                                                             : Move::end;
+                    } else if (!decimal) {
+                        ends = true;
+                    }
+                    break;
+                }
+                default:
+                    // Function keys and other Alt keys type nothing.
+                    command = false;
+                    refused = true;
+                    break;
+            }
+        }
+        if (move != Move::none && !decimal) move_cursor(move);
+        if (!command && (refused || field.end > field.width)) detail::refusal_beep();
+        if (ends) {
+            finish(k.code, keep_template_chars);
+            return;
+        }
+    }
+}
+
+}  // namespace LineEditor
