@@ -1,0 +1,158 @@
+// The grid's engine: draws the screen, then reads one key at a time (in
+// edit mode the key that ended the field's edit) and acts on it from the
+// key table. Keys are compared by their code alone, so in the browsing
+// modes the plain letters H, P, I, Q, G and O move like the arrows, PgUp,
+// PgDn, Home and End.
+#include <string>
+
+#include "korvalis/database/database.h"
+#include "korvalis/editing/grid.h"
+#include "korvalis/editing/grid_hooks.h"
+#include "korvalis/editing/grid_texts.h"
+#include "korvalis/input/line_editor.h"
+#include "korvalis/screen/key_wait.h"
+#include "korvalis/screen/screen.h"
+#include "korvalis/shell/menu.h"
+#include "korvalis/shell/menu_texts.h"
+#include "korvalis/shell/shell.h"
+
+namespace {
+
+namespace Key {
+constexpr uint8_t ctrl_a = 1, ctrl_b = 2, ctrl_c = 3, ctrl_f = 6, ctrl_g = 7, ctrl_k = 11,
+                  ctrl_l = 12, ctrl_n = 14;
+constexpr uint8_t enter = 13, esc = 27;
+constexpr uint8_t home = 71, up = 72, page_up = 73, left = 75, right = 77, end = 79, down = 80,
+                  page_down = 81;
+}  // namespace Key
+
+void write_header_row() {
+    const std::string& header = Database::header;
+    if (header.empty()) return;
+    set_text_color(14);
+    set_text_background(1);
+    scroll_up(0, 1, 1, 80, 1);
+    goto_xy((80 - static_cast<int>(header.size())) / 2 + 1, 1);
+    write_text(header);
+}
+
+void write_title_row() {
+    set_text_color(14);
+    set_text_background(1);
+    scroll_up(0, 1, 1, 80, 1);
+    goto_xy(23, 1);
+    write_text(std::string(MenuTexts::title_row));
+}
+
+// A bar row that would put a row before the first one on screen row 5 (the
+// table shrank since the grid was left) is pulled up to fit.
+void fit_bar_row() {
+    if (GridState::bar_row < grid_window_top || GridState::bar_row > grid_window_bottom)
+        GridState::bar_row = grid_window_top;
+    if (grid_top_row() < Database::first_row)
+        GridState::bar_row = static_cast<uint8_t>(grid_window_top + (Database::current_row - Database::first_row));
+}
+
+void next_field() {
+    const FieldLayout& layout = Database::layout;
+    if (Database::current_field >= layout.field_count) return;
+    remove_grid_bar();
+    GridState::bar_column = static_cast<uint8_t>(GridState::bar_column +
+                                                 layout.lengths[Database::current_field] + 1);
+    ++Database::current_field;
+}
+
+void previous_field() {
+    if (Database::current_field <= 1) return;
+    remove_grid_bar();
+    --Database::current_field;
+    GridState::bar_column = static_cast<uint8_t>(
+        GridState::bar_column - (Database::layout.lengths[Database::current_field] + 1));
+}
+
+// Enter in edit mode: the next field; on the last field the next row, or a
+// new row at the end of the table.
+void enter_in_edit_mode() {
+    if (Database::current_field < Database::layout.field_count) {
+        next_field();
+        return;
+    }
+    remove_grid_bar();
+    if (Database::current_row == Database::row_count && Database::can_add_row()) {
+        Database::current_row = Database::row_count = Database::row_count + 1;
+        Database::add_blank_row();
+    } else if (Database::current_row < Database::row_count) {
+        ++Database::current_row;
+        Database::load_row(Database::current_row);
+    } else {
+        show_message_and_wait(std::string(GridTexts::memory_full));
+        return;
+    }
+    GridState::bar_column = 1;
+    Database::current_field = 1;
+    move_display_down();
+}
+
+void act_on_key(GridMode mode, uint8_t key) {
+    const bool editing = mode == GridMode::edit;
+    switch (key) {
+    case Key::up: grid_row_up(); break;
+    case Key::down: grid_row_down(); break;
+    case Key::page_up: grid_page_up(); break;
+    case Key::page_down: grid_page_down(); break;
+    case Key::home: grid_first_row(); break;
+    case Key::end: grid_last_row(); break;
+    case Key::left: if (editing) previous_field(); break;
+    case Key::right: if (editing) next_field(); break;
+    case Key::enter:
+        if (editing) enter_in_edit_mode();
+        else if (mode == GridMode::delete_rows) grid_delete_row_hook();
+        break;
+    case Key::ctrl_a: if (editing) grid_replace_hook(); break;
+    case Key::ctrl_b: if (editing) grid_insert_row_hook(); break;
+    case Key::ctrl_c: if (editing) grid_copy_marked_hook(); break;
+    case Key::ctrl_f:
+        grid_search_hook();
+        set_help(3, grid_hint_context(mode));
+        break;
+    case Key::ctrl_g: jump_to_row(); break;
+    case Key::ctrl_k: if (editing) grid_mark_text_hook(); break;
+    case Key::ctrl_l: grid_find_next_hook(); break;
+    case Key::ctrl_n: if (editing) grid_view_marked_hook(); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void run_grid(GridMode mode) {
+    GridRun::mode = mode;
+    fit_bar_row();
+    write_header_row();
+    draw_grid_headings();
+    draw_grid_page();
+    if (Database::row_count == 0) draw_work_row(grid_window_top);
+    show_status_counters();
+    GridState::bar_column = 1;
+    paint_grid_bar();
+
+    uint8_t key;
+    do {
+        if (mode == GridMode::edit) {
+            edit_cell(Database::current_field);
+            key = LineEditor::end_key;
+            last_key.code = key;
+            if (key != Key::esc) Database::store_work_row(Database::current_row);
+        } else {
+            wait_key();
+            key = last_key.code;
+        }
+        act_on_key(mode, key);
+        if (mode == GridMode::edit)
+            GridState::bar_width = Database::layout.lengths[Database::current_field];
+        paint_grid_bar();
+        show_status_counters();
+    } while (key != Key::esc && Database::current_row != 0);
+
+    write_title_row();
+}
