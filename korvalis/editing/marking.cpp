@@ -1,0 +1,97 @@
+// Ctrl+K, Ctrl+N and Ctrl+C of the grid's edit mode: the mark is raw row
+// characters, so it may run over separators into the following fields.
+#include "korvalis/editing/marking.h"
+
+#include <string>
+
+#include "korvalis/database/database.h"
+#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/editing/editing_texts.h"
+#include "korvalis/editing/field_splice.h"
+#include "korvalis/editing/grid.h"
+#include "korvalis/input/line_editor.h"
+#include "korvalis/screen/key_wait.h"
+#include "korvalis/screen/screen.h"
+#include "korvalis/shell/menu.h"
+
+namespace {
+constexpr uint8_t key_enter = 13, key_esc = 27, key_left = 75, key_right = 77;
+constexpr uint8_t rule_char = 0xC4;  // ─
+}  // namespace
+
+int mark_window_row(int bar_row) { return bar_row < 9 ? bar_row + 1 : bar_row - 4; }
+
+void mark_text() {
+    save_work_area();
+    set_help(3, 14);
+    const int width = Database::layout.line_width;
+    const int w = mark_window_row(GridState::bar_row);
+    draw_frame(1, w + 1, width, 2, 5, 3, 0);
+    goto_xy(1, w + 1);
+    put_chars(rule_char, width, 3, 0);
+    set_text_color(14);
+    set_text_background(3);
+    goto_xy(35, w + 1);
+    write_text(std::string(EditingTexts::mark_title));
+
+    const int c = LineEditor::end_column;
+    int n = 0;
+    goto_xy(1, w + 2);
+    show_cursor();
+    uint8_t code;
+    do {
+        wait_key();
+        key_click(300, 20);
+        code = last_key.code;
+        set_text_color(14);
+        set_text_background(3);
+        if (code == key_left && n > 0) {
+            goto_xy(n, w + 2);
+            write_char(' ');
+            --n;
+            goto_xy(n > 0 ? n : 1, w + 2);
+        } else if (code == key_right && c + n <= width) {
+            ++n;
+            goto_xy(n, w + 2);
+            write_char(Database::work_row.at(c + n - 1));
+            goto_xy(n, w + 2);
+        }
+    } while (code != key_enter && code != key_esc);
+    hide_cursor();
+    if (code == key_enter)
+        marked_text = std::string(reinterpret_cast<const char*>(Database::work_row.chars) + c - 1, n);
+    restore_work_area();
+    last_key.code = 0;
+    set_help(3, 8);
+}
+
+void view_marked_text() {
+    save_work_area();
+    set_help(3, 15);
+    const int width = Database::layout.line_width;
+    draw_frame(1, 11, width, 2, 5, 7, 0);
+    goto_xy(1, 11);
+    put_chars(rule_char, width, 7, 0);
+    set_text_color(15);
+    set_text_background(7);
+    goto_xy(30, 11);
+    write_text(std::string(EditingTexts::view_title));
+    show_cursor();
+    goto_xy(1, 12);
+    write_text(marked_text);
+    goto_xy(marked_text.empty() ? 1 : static_cast<int>(marked_text.size()), 12);
+    wait_key();
+    hide_cursor();
+    last_key.code = 0;
+    restore_work_area();
+    set_help(3, 8);
+}
+
+void copy_marked_text() {
+    const int c = LineEditor::end_column;
+    const int f = field_at_column(c);
+    if (f == 0) return;  // the cursor stood after a full field
+    Row& row = Database::work_row;
+    const int q = c - Database::layout.starts[f] + 1;
+    put_field_text(row, f, splice_field_text(row.field_text(f), q, 0, marked_text));
+}
