@@ -6,11 +6,18 @@
 #include <string>
 
 #include "korvalis/database/database.h"
+#include "korvalis/database/database_files.h"
+#include "korvalis/listing/right_aligned.h"
 #include "korvalis/screen/screen.h"
 
 namespace {
 constexpr int window_top = 5, window_bottom = 22;
 constexpr uint8_t any_char = '?';
+
+// The data-file writer asks the mask through this pointer, so that the
+// storage code needs nothing of the listing to be built and tested.
+[[maybe_unused]] const bool mask_filter_installed = (DatabaseFiles::mask_filter_matches = row_matches, true);
+
 }  // namespace
 
 bool row_matches(int32_t r) {
@@ -77,7 +84,5 @@ void show_filtered_counter() {
     set_text_color(15);
     set_text_background(1);
     goto_xy(14, 23);
-    std::string n = std::to_string(FilteredView::current);
-    if (n.size() < 4) n.insert(0, 4 - n.size(), ' ');
-    write_text(n);
+    write_text(right_aligned(FilteredView::current, 4));
 }
