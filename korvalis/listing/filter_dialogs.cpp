@@ -1,0 +1,212 @@
+// Listázás entry 2: the choice between the mask and the row-range filter,
+// the mask dialog with its count and output, the row-range dialog (which
+// the partial sort uses too) and the row-range list.
+#include <cstdlib>
+#include <string>
+
+#include "korvalis/database/database.h"
+#include "korvalis/editing/grid.h"
+#include "korvalis/editing/search.h"
+#include "korvalis/input/line_editor.h"
+#include "korvalis/listing/filtered_view.h"
+#include "korvalis/listing/list_pager.h"
+#include "korvalis/listing/listing_texts.h"
+#include "korvalis/listing/print_list.h"
+#include "korvalis/listing/right_aligned.h"
+#include "korvalis/screen/key_wait.h"
+#include "korvalis/screen/screen.h"
+#include "korvalis/shell/menu.h"
+#include "korvalis/shell/settings.h"
+
+namespace {
+
+constexpr uint8_t key_enter = 13, key_esc = 27, key_up = 72, key_down = 80;
+constexpr int mask_column = 39, mask_row = 12, mask_width = 30;
+constexpr int range_column = 45, range_first_row = 11, range_last_row = 12, range_width = 4;
+
+void black_on_cyan() {
+    set_text_color(0);
+    set_text_background(3);
+}
+void yellow_on_blue() {
+    set_text_color(14);
+    set_text_background(1);
+}
+void write_at(int column, int row, std::string_view text) {
+    goto_xy(column, row);
+    write_text(std::string(text));
+}
+
+// The kind last chosen is offered highlighted; Up and Down switch it.
+void choose_kind() {
+    do {
+        const bool range = FilteredView::by_range;
+        set_text_color(range ? 7 : 15);
+        set_text_background(range ? 3 : 1);
+        write_at(36, 8, ListingTexts::kind_mask);
+        set_text_color(range ? 15 : 7);
+        set_text_background(range ? 1 : 3);
+        write_at(36, 9, ListingTexts::kind_range);
+        wait_key();
+        if (last_key.code == key_up || last_key.code == key_down)
+            FilteredView::by_range = !FilteredView::by_range;
+    } while (last_key.code != key_enter && last_key.code != key_esc);
+}
+
+// The mask line: Enter is taken only on a mask that does not mean the
+// whole list; Up and Down go back to the field line keeping the old mask.
+void ask_mask() {
+    set_help(3, 21);
+    uint8_t key;
+    bool accepted = false;
+    do {
+        yellow_on_blue();
+        LineEditor::text = FilteredView::mask;
+        LineEditor::edit(mask_column, mask_row, mask_width, InputMode::any_text, ' ',
+                         LineEditor::no_template, true, Settings::error_sound, false, false);
+        key = LineEditor::end_key;
+        if (key == key_enter) {
+            accepted = !LineEditor::text.empty() && LineEditor::text[0] != '*';
+            if (!accepted) show_message_and_wait(std::string(ListingTexts::whole_list));
+        }
+    } while (!(key == key_esc || key == key_up || key == key_down || (key == key_enter && accepted)));
+    last_key.code = key;
+    LineEditor::end_key = 0;
+    if (key == key_enter) FilteredView::mask = LineEditor::text.substr(0, mask_width);
+}
+
+void mask_path() {
+    const uint8_t search_field = SearchState::field;
+    SearchState::field = FilteredView::mask_field;
+    draw_grid_headings();
+    draw_frame(17, 10, 54, 4, 3, 3, 0);
+    black_on_cyan();
+    write_at(19, 11, ListingTexts::where_to_look);
+    write_at(19, 12, ListingTexts::filter_by);
+    goto_xy(mask_column, mask_row);
+    put_chars(' ', mask_width, 1, 14);
+    yellow_on_blue();
+    write_text(FilteredView::mask);
+    do {
+        ask_search_field(false);
+        if (last_key.code != key_esc) ask_mask();
+    } while (last_key.code != key_enter && last_key.code != key_esc);
+    if (last_key.code == key_esc) {
+        SearchState::field = search_field;
+        return;
+    }
+    set_help(3, 22);
+    FilteredView::mask_on = true;
+    draw_grid_headings();
+    FilteredView::mask_field = SearchState::field;
+    SearchState::field = search_field;
+
+    count_matches();
+    set_text_color(15);
+    set_text_background(1);
+    goto_xy(73, 23);
+    write_text(right_aligned(FilteredView::count, 4));
+
+    FilteredView::current = next_match(0);
+    if (FilteredView::current == 0) {
+        show_message_and_wait(std::string(ListingTexts::no_such_data));
+    } else if (Settings::list_to_printer) {
+        const int32_t first_row = Database::first_row, row_count = Database::row_count;
+        Database::first_row = FilteredView::current;
+        Database::row_count = FilteredView::last;
+        print_list(ListKind::mask_filtered);
+        Database::first_row = first_row;
+        Database::row_count = row_count;
+    } else {
+        FilteredView::first = FilteredView::current;
+        run_filtered_pager();
+    }
+    last_key.code = 0;
+    FilteredView::mask_on = false;
+}
+
+void range_path() {
+    const int32_t first_row = Database::first_row, row_count = Database::row_count;
+    const int32_t current_row = Database::current_row;
+    const uint8_t bar_row = GridState::bar_row;
+    ask_range(false);
+    if (last_key.code != key_esc) {
+        Database::first_row = FilteredView::range_first;
+        Database::row_count = FilteredView::range_last;
+        if (Settings::list_to_printer) {
+            print_list(ListKind::range_filtered);
+        } else {
+            set_help(3, 27);
+            draw_grid_headings();
+            GridState::bar_width = Database::layout.line_width;
+            GridState::bar_row = grid_window_top;
+            Database::current_row = Database::first_row;
+            run_grid(GridMode::range_browse);
+        }
+    }
+    Database::first_row = first_row;
+    Database::row_count = row_count;
+    Database::current_row = current_row;
+    GridState::bar_row = bar_row;
+}
+
+// One line of the row-range dialog. `accept` says whether a number typed
+// with Enter may stand; a refused one is kept and offered again.
+template <typename Accept>
+void ask_range_line(int row, int help_context, int32_t& value, Accept accept,
+                    std::string_view refusal) {
+    set_help(3, help_context);
+    uint8_t key;
+    bool accepted = false;
+    do {
+        yellow_on_blue();
+        LineEditor::text = std::to_string(value);
+        LineEditor::edit(range_column, row, range_width, InputMode::digits, ' ',
+                         LineEditor::no_template, true, Settings::error_sound, false, false);
+        key = LineEditor::end_key;
+        if (key == key_enter) {
+            value = std::atoi(LineEditor::text.c_str());
+            accepted = accept(value);
+            if (!accepted) show_message_and_wait(std::string(refusal));
+        }
+    } while (!(key == key_esc || key == key_up || key == key_down || (key == key_enter && accepted)));
+    last_key.code = key;
+    LineEditor::end_key = 0;
+}
+
+}  // namespace
+
+void ask_range(bool for_sort) {
+    draw_frame(30, 10, 21, 4, 3, 3, 0);
+    black_on_cyan();
+    write_at(32, 11, ListingTexts::first_row_prompt);
+    write_at(32, 12, ListingTexts::last_row_prompt);
+    goto_xy(range_column, range_last_row);
+    put_chars(' ', range_width, 1, 14);
+    yellow_on_blue();
+    write_text(std::to_string(FilteredView::range_last));
+    do {
+        ask_range_line(range_first_row, for_sort ? 30 : 25, FilteredView::range_first,
+                       [](int32_t n) { return n >= 1 && n <= Database::row_count; },
+                       ListingTexts::no_such_row);
+        if (last_key.code != key_esc)
+            ask_range_line(range_last_row, for_sort ? 31 : 26, FilteredView::range_last,
+                           [](int32_t n) { return n > FilteredView::range_first && n <= Database::row_count; },
+                           ListingTexts::bad_row);
+    } while (last_key.code != key_enter && last_key.code != key_esc);
+}
+
+void filtered_list() {
+    save_work_area();
+    draw_frame(34, 7, 13, 4, 3, 3, 0);
+    set_help(3, 24);
+    choose_kind();
+    if (last_key.code == key_enter) {
+        if (FilteredView::by_range)
+            range_path();
+        else
+            mask_path();
+    }
+    last_key.code = 0;
+    restore_work_area();
+}
