@@ -200,11 +200,22 @@ std::string file_identifier(const std::string& identifier) {
     return out;
 }
 
+bool file_exists(const std::string& name) {
+    struct stat st {};
+    return stat(console::disk_path(console::resolve_case(name)).c_str(), &st) == 0;
+}
+
 bool same_file(const std::string& a, const std::string& b) {
     struct stat sa {}, sb {};
     if (stat(console::disk_path(console::resolve_case(a)).c_str(), &sa) != 0) return false;
     if (stat(console::disk_path(console::resolve_case(b)).c_str(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::string shown_name(const std::string& name) {
+    constexpr size_t room = 76;
+    if (name.size() <= room) return name;
+    return "..." + name.substr(name.size() - (room - 3));
 }
 
 }  // namespace DatabaseFiles

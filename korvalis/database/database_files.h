@@ -68,13 +68,23 @@ extern bool (*mask_filter_matches)(int32_t row);
 // because it would cut a file short).
 bool write_form_file(const std::string& name);
 bool write_data_file(const std::string& name);
-// Reads with retry after the names are set; shows the refusals. True when
-// the database is in memory.
+// Reads with retry after the names are set. A file that breaks its format,
+// or a read the user gave up, leaves an empty, unloaded database without
+// file names (and says which file it was). True when the database is in
+// memory.
 bool read_database();
 
 // The Start menu's first entry: asks about unsaved changes, lets the user
 // pick a data file and loads it with its form file.
 void load_database();
+// Its steps after the choice: the "Töltök!" window and the read.
+void load_chosen(const std::string& data_name);
+
+// Whether writing rows to this data file would drop records of it: it is
+// the file last loaded cut short at 5000 rows. The data writer refuses it.
+bool would_cut_file(const std::string& data_name);
+// A new database has nothing to do with the file loaded cut short.
+void forget_cut_file();
 
 // ---- names -------------------------------------------------------------------
 
@@ -87,7 +97,12 @@ std::string name_in(const std::string& directory, const std::string& identifier,
                     const char* extension);
 // The identifier as its files are named: letters in upper case.
 std::string file_identifier(const std::string& identifier);
+// Whether a file (of any kind) is there, its name matched without regard
+// to case.
+bool file_exists(const std::string& name);
 // Whether two names lead to the same existing file.
 bool same_file(const std::string& a, const std::string& b);
+// A name as a message window shows it: at most 76 characters, the end kept.
+std::string shown_name(const std::string& name);
 
 }  // namespace DatabaseFiles

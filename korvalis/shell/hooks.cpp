@@ -1,11 +1,12 @@
-// The shell's calls into the database model, and a stand-in for the exit
-// questions until the save commands arrive.
+// The shell's calls into the database model and the questions about
+// unsaved changes at the exit.
 #include "korvalis/shell/hooks.h"
 
 #include "korvalis/database/database.h"
+#include "korvalis/database/save_commands.h"
 
 void database_reset_hook() { Database::reset(); }
 void database_clear_rows_hook() { Database::clear_rows(); }
-void exit_prompts_hook() {}
+void exit_prompts_hook() { unsaved_change_questions(); }
 int database_current_row_hook() { return Database::current_row; }
 int database_row_count_hook() { return Database::row_count; }

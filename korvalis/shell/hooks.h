@@ -1,6 +1,5 @@
-// The shell's calls into the database and the save commands. Until those
-// arrive, hooks.cpp holds stand-ins that keep an empty database; the calls
-// are replaced there, in one place.
+// The shell's calls into the database and the save commands, made in one
+// place (hooks.cpp).
 #pragma once
 
 void database_reset_hook();       // identifier, layout, counters to start values

@@ -1,0 +1,222 @@
+// The Mentés commands, their path and new-identifier dialogs, and the
+// questions about unsaved changes.
+#include "korvalis/database/save_commands.h"
+
+#include <functional>
+#include <string>
+
+#include "korvalis/database/database.h"
+#include "korvalis/database/database_files.h"
+#include "korvalis/database/database_management.h"
+#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/database/storage_texts.h"
+#include "korvalis/input/line_editor.h"
+#include "korvalis/screen/key_wait.h"
+#include "korvalis/screen/screen.h"
+#include "korvalis/shell/menu.h"
+#include "korvalis/shell/settings.h"
+
+using namespace EntryKeys;
+namespace df = DatabaseFiles;
+
+namespace {
+
+// "Mentek!" and the target below it, over a saved work area, while `write`
+// runs. Returns what `write` returned.
+bool with_saving_window(const std::string& target, const std::function<bool()>& write) {
+    save_work_area();
+    show_message(std::string(StorageTexts::saving), 11, 7, 0, 15);
+    show_message(df::shown_name(target), 14, 7, 0, 15);
+    const bool written = write();
+    restore_work_area();
+    return written;
+}
+
+// The form file, then the data file, each with its own retry loop; a file
+// that would be cut short is refused before anything is written.
+bool write_both(const std::string& data_name, const std::string& form_name) {
+    if (df::would_cut_file(data_name)) return df::write_data_file(data_name);
+    return df::write_form_file(form_name) && df::write_data_file(data_name);
+}
+
+// Both files under the identifier now in the database, in the current
+// directory.
+bool write_under_identifier() {
+    const std::string base = df::file_identifier(Database::identifier);
+    return with_saving_window(Database::identifier,
+                              [&base] { return write_both(base + ".KDT", base + ".KFO"); });
+}
+
+void ask(std::string_view text, int row) {
+    show_message("\"" + Database::identifier + "\"" + std::string(text), row, 4, 14, 15);
+}
+
+}  // namespace
+
+void update_database() {
+    if (!Database::data_changed) {
+        show_message_and_wait(std::string(StorageTexts::no_data_change));
+        return;
+    }
+    const bool mask_was_on = FilteredView::mask_on;
+    FilteredView::mask_on = false;
+    const std::string& name = Database::data_file_name;
+    // A write the user gave up keeps the change flag, so the questions at
+    // the exit still offer the save.
+    if (with_saving_window(name, [&name] { return df::write_data_file(name); }))
+        Database::data_changed = false;
+    FilteredView::mask_on = mask_was_on;
+}
+
+void copy_database() {
+    if (!Database::loaded) {
+        show_message_and_wait(std::string(StorageTexts::no_database));
+        return;
+    }
+    if (ask_path() == esc) return;
+    const std::string path = LineEditor::text;
+    const std::string base = path + "/" + df::file_identifier(Database::identifier);
+    with_saving_window(path + "/" + Database::identifier,
+                       [&base] { return write_both(base + ".KDT", base + ".KFO"); });
+}
+
+void save_form_data() {
+    if (!Database::form_changed) {
+        show_message_and_wait(std::string(StorageTexts::no_form_change));
+        return;
+    }
+    const std::string& name = Database::form_file_name;
+    if (with_saving_window(name, [&name] { return df::write_form_file(name); }))
+        Database::form_changed = false;
+}
+
+void save_under_new_name() {
+    const std::string identifier = Database::identifier;
+    const std::string header = Database::header;
+    if (ask_new_identifier()) write_under_identifier();
+    Database::identifier = identifier;
+    Database::header = header;
+}
+
+void save_filtered_list() {
+    if (!Database::loaded) {
+        show_message_and_wait(std::string(StorageTexts::none_loaded));
+        return;
+    }
+    const std::string identifier = Database::identifier;
+    const std::string header = Database::header;
+    if (ask_new_identifier()) {
+        if (FilteredView::by_range) {
+            const int32_t first = Database::first_row;
+            const int32_t count = Database::row_count;
+            // A range kept from before rows were deleted reaches no further
+            // than the table.
+            Database::first_row = FilteredView::range_first < 1 ? 1 : FilteredView::range_first;
+            if (FilteredView::range_last < count) Database::row_count = FilteredView::range_last;
+            write_under_identifier();
+            Database::first_row = first;
+            Database::row_count = count;
+        } else {
+            FilteredView::mask_on = true;
+            write_under_identifier();
+            FilteredView::mask_on = false;
+        }
+    }
+    Database::identifier = identifier;
+    Database::header = header;
+}
+
+uint8_t ask_path() {
+    save_work_area();
+    set_help(3, 18);
+    draw_frame(1, 7, 80, 3, 3, 3, 0);
+    set_text_color(0);
+    set_text_background(3);
+    goto_xy(32, 7);
+    write_text(std::string(StorageTexts::path_title));
+    goto_xy(2, 8);
+    put_chars(' ', 78, 1, 14);
+    std::string directory = path_directory(Database::data_file_name);
+    if (!directory.empty()) directory.pop_back();
+    LineEditor::text = directory;
+    uint8_t key = 0;
+    do {
+        set_text_color(14);
+        set_text_background(1);
+        LineEditor::edit(2, 8, 78, InputMode::any_text, ' ', LineEditor::no_template, true,
+                         Settings::error_sound, false, false);
+        key = LineEditor::end_key;
+    } while (key != enter && key != esc);
+    last_key.code = key;
+    LineEditor::end_key = 0;
+    restore_work_area();
+    set_help(2, 2);
+    return key;
+}
+
+bool ask_new_identifier() {
+    if (!Database::loaded) {
+        show_message_and_wait(std::string(StorageTexts::not_loaded_yet));
+        return false;
+    }
+    save_work_area();
+    draw_identifier_window();
+    uint8_t key = 0;
+    bool refused = false;
+    for (;;) {
+        key = identifier_entry();
+        refused = false;
+        if (key != esc) {
+            Database::identifier = LineEditor::text;
+            if (df::file_exists(df::file_identifier(Database::identifier) + ".KDT")) {
+                save_work_area();
+                show_message(std::string(StorageTexts::overwrite_question), 11, 4, 14, 15);
+                error_beep(500, 30);
+                wait_yes_no();
+                restore_work_area();
+                refused = last_key.code == 'N';
+            }
+            if (!refused) key = header_entry(false);
+        }
+        if (key == enter || key == esc) break;
+    }
+    last_key.code = key;
+    restore_work_area();
+    return key == enter && !refused;
+}
+
+void unsaved_change_questions() {
+    if (Database::form_changed) {
+        set_help(3, 9);
+        save_work_area();
+        ask(StorageTexts::form_not_saved, 9);
+        error_beep(400, 40);
+        wait_yes_no();
+        if (last_key.code == 'N' && Database::files_deleted) {
+            ask(StorageTexts::form_deleted, 10);
+            wait_yes_no();
+        }
+        if (last_key.code == 'I') {
+            MenuState::item = 3;
+            save_form_data();
+        }
+        restore_work_area();
+    }
+    if (Database::data_changed) {
+        set_help(3, 10);
+        save_work_area();
+        ask(StorageTexts::data_not_saved, 9);
+        error_beep(400, 40);
+        wait_yes_no();
+        if (last_key.code == 'N' && Database::files_deleted) {
+            ask(StorageTexts::data_deleted, 10);
+            wait_yes_no();
+        }
+        if (last_key.code == 'I') {
+            MenuState::item = 1;
+            update_database();
+        }
+        restore_work_area();
+    }
+    last_key.code = 0;
+}
