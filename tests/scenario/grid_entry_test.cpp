@@ -202,6 +202,26 @@ TEST_F(GridEntry, TheKeyTableLooksAtTheCodeAloneAndIgnoresUnknownCodes) {
     EXPECT_EQ(Database::row_count, 3);
     EXPECT_EQ(GridState::bar_row, 6);
 
+    // Right and Left move the bar over the fields; past the last (first)
+    // field they do nothing.
+    SetUp();
+    lay_out({6, 4, 5});
+    fill_rows(1);
+    keys({ext(right), ext(right), ext(right)});
+    run(enter_data);
+    EXPECT_EQ(Database::current_field, 3);
+    EXPECT_EQ(GridState::bar_column, 13);
+    EXPECT_TRUE(attrs_are(13, 5, 5, 0x3F));
+    EXPECT_TRUE(attrs_are(1, 5, 12, 0x0A));
+    SetUp();
+    lay_out({6, 4, 5});
+    fill_rows(1);
+    keys({ext(right), ext(left), ext(left)});
+    run(enter_data);
+    EXPECT_EQ(Database::current_field, 1);
+    EXPECT_EQ(GridState::bar_column, 1);
+    EXPECT_EQ(GridState::bar_width, 6);
+
     // In browse mode the plain letters P (80) and I (73) move like Down and
     // PgUp; a browse bar covers the line.
     SetUp();
