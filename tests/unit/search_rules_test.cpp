@@ -181,6 +181,40 @@ TEST_F(SearchRules, TheWorkingRangeBoundsTheSearch) {
     Database::row_count = 4;
 }
 
+TEST_F(SearchRules, UnderTheMaskFilterOnlyFittingRowsAreSearched) {
+    lay_out({3, 6});
+    // Field 1 is the mask's field: rows 2, 4 and 5 fit "A??".
+    const char* keys[] = {"BXX", "AXX", "BXX", "AYY", "AZZ", "BZZ"};
+    for (const char* k : keys) add_row({k, "KIS"});
+    FilteredView::mask_on = true;
+    FilteredView::mask_field = 1;
+    FilteredView::mask = "A??";
+
+    search_for("kis", 2);
+    Hits hits;
+    while (find_next_match() && hits.size() < 10) {
+        hits.emplace_back(SearchState::row, SearchState::position);
+        FilteredView::current = SearchState::row;  // the list follows the hit
+    }
+    EXPECT_EQ(hits, (Hits{{2, 1}, {4, 1}, {5, 1}})) << "row 6 has the text but does not fit";
+
+    // Going on starts from the list's current row, not the grid's.
+    FilteredView::current = 4;
+    Database::current_row = 1;
+    SearchState::position = 0;
+    ASSERT_TRUE(find_next_match());
+    EXPECT_EQ(SearchState::row, 4);
+
+    // A current row that does not fit moves on to the next fitting one.
+    FilteredView::current = 3;
+    SearchState::position = 0;
+    ASSERT_TRUE(find_next_match());
+    EXPECT_EQ(SearchState::row, 4);
+
+    FilteredView::mask_on = false;
+    FilteredView::mask.clear();
+}
+
 struct ReplaceCase {
     const char* name;
     std::vector<int> lengths;
