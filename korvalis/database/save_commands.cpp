@@ -32,10 +32,10 @@ bool with_saving_window(const std::string& target, const std::function<bool()>& 
     return written;
 }
 
-// The form file, then the data file, each with its own retry loop; a file
-// that would be cut short is refused before anything is written.
+// The form file, then the data file, each with its own retry loop. The
+// callers have made sure the data file is not one loaded cut short, so that
+// nothing is written when it is.
 bool write_both(const std::string& data_name, const std::string& form_name) {
-    if (df::would_cut_file(data_name)) return df::write_data_file(data_name);
     return df::write_form_file(form_name) && df::write_data_file(data_name);
 }
 
@@ -43,6 +43,7 @@ bool write_both(const std::string& data_name, const std::string& form_name) {
 // directory.
 bool write_under_identifier() {
     const std::string base = df::file_identifier(Database::identifier);
+    if (df::would_cut_file(base + ".KDT")) return df::write_data_file(base + ".KDT");
     return with_saving_window(Database::identifier,
                               [&base] { return write_both(base + ".KDT", base + ".KFO"); });
 }
@@ -63,7 +64,9 @@ void update_database() {
     const std::string& name = Database::data_file_name;
     // A write the user gave up keeps the change flag, so the questions at
     // the exit still offer the save.
-    if (with_saving_window(name, [&name] { return df::write_data_file(name); }))
+    if (df::would_cut_file(name))
+        df::write_data_file(name);  // refuses, with its message
+    else if (with_saving_window(name, [&name] { return df::write_data_file(name); }))
         Database::data_changed = false;
     FilteredView::mask_on = mask_was_on;
 }
@@ -76,6 +79,10 @@ void copy_database() {
     if (ask_path() == esc) return;
     const std::string path = LineEditor::text;
     const std::string base = path + "/" + df::file_identifier(Database::identifier);
+    if (df::would_cut_file(base + ".KDT")) {
+        df::write_data_file(base + ".KDT");  // refuses, with its message
+        return;
+    }
     with_saving_window(path + "/" + Database::identifier,
                        [&base] { return write_both(base + ".KDT", base + ".KFO"); });
 }
