@@ -5,6 +5,7 @@
 #include "editing_fixture.h"
 #include "korvalis/editing/record_delete.h"
 #include "korvalis/editing/search.h"
+#include "korvalis/listing/filtered_view.h"
 #include "korvalis/shell/help_texts.h"
 
 namespace grid_test {
@@ -231,6 +232,52 @@ TEST_F(SearchDialog, SearchAndFindNextWorkInTheReadOnlyModes) {
     run([] { run_grid(GridMode::browse); });
     EXPECT_EQ(Database::current_row, 9);
     EXPECT_EQ(GridState::bar_row, 13);
+}
+
+TEST_F(SearchDialog, InTheMaskFilteredListAHitMovesTheList) {
+    // 40 rows; the odd ones fit the mask "A" on field 2.
+    lay_out({8, 10});
+    fill_rows(40);
+    for (int r = 1; r <= 40; r += 2) put(r, 2, "A");
+    put(7, 2, "AKIS");
+    put(8, 2, "KIS");  // does not fit: never found
+    put(31, 2, "AKIS");
+    FilteredView::mask_on = true;
+    FilteredView::mask_field = 2;
+    FilteredView::mask = "A";
+    FilteredView::first = 1;
+    FilteredView::current = 1;
+    count_matches();
+    list_cursor_row = 12;
+    GridState::bar_row = 20;
+    SearchState::text = "KIS";
+    SearchState::field = 2;
+    SearchState::restart = true;
+    run(show_next_match);  // ends while the hit flashes
+    EXPECT_EQ(FilteredView::current, 7);
+    EXPECT_EQ(list_cursor_row, 8) << "the fourth fitting row stands on screen row 4 + 4";
+    EXPECT_EQ(trimmed(row(5, 1, 8)), "row 1");
+    EXPECT_EQ(trimmed(row(8, 1, 8)), "row 7");
+    EXPECT_TRUE(attrs_are(11, 8, 3, 0xBF)) << "the hit flashes on the list's cursor row";
+    EXPECT_EQ(row(23, 14, 4), "   7");
+
+    // The next one is row 31, beyond the first page: the cursor row stays.
+    GridState::bar_row = 20;
+    keys({key(' ')});
+    run(show_next_match);
+    EXPECT_EQ(FilteredView::current, 31);
+    EXPECT_EQ(list_cursor_row, 8);
+    EXPECT_EQ(trimmed(row(8, 1, 8)), "row 31");
+    EXPECT_TRUE(attrs_are(11, 8, 3, 0x0A)) << "the key ended the flash";
+    EXPECT_EQ(GridState::bar_row, 20) << "the grid's bar row is given back";
+
+    // After the last fitting hit: not found.
+    keys({dismiss()});
+    run(show_next_match);
+    EXPECT_EQ(messages, want({EditingTexts::not_found}));
+    EXPECT_EQ(FilteredView::current, 31);
+    FilteredView::mask_on = false;
+    FilteredView::mask.clear();
 }
 
 }  // namespace
