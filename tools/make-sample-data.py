@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the sample korvalis database of examples/data: KONYVTAR.KFO (the
-829-byte form record) and KONYVTAR.KDT (one 81-byte record per row).
+829-byte form record) and KONYVTAR.KDT (one 81-byte record per row), a home
+library of 200 books: the fifteen rows below, then rows made from the name
+and title lists by fixed arithmetic, so every run writes the same bytes.
 
 The texts are written here in UTF-8 and stored in code page 437 as the
 program keeps them: ő, ű and Á become 147, 150 and 143 (the codes of ô, û and Å).
@@ -28,6 +30,47 @@ ROWS = [
     ("Orbán Ürsula", "Régi városok", "1968", "190"),
     ("Pap Gergely", "A fényképezés alapjai", "1984", "158"),
 ]
+
+TOTAL_ROWS = 200
+SURNAMES = [
+    "Szőke", "Kőműves", "Győri", "Fűzi", "Erdős", "Csűrös", "Tőkés", "Szűcs",
+    "Kővári", "Bűdi", "Várady", "Réti", "Sárközi", "Vörös", "Fehér", "Szép",
+    "Bátori", "Kékesi", "Mérő", "Gyűrűs", "Széles", "Fenyő", "Ürögi", "Zöld",
+]
+GIVEN_NAMES = [
+    "Gergő", "Enikő", "Előd", "Ernő", "Levente", "Tünde", "Réka", "Ildikó",
+    "Áron", "Ádám", "Éva", "Dénes", "Csenge", "Bence", "Ödön", "Zsófia",
+    "Kinga", "Lőrinc", "Hédi", "Márk", "Örs", "Nóra", "Benő", "Júlia", "Kund",
+]
+ADJECTIVES = [
+    "Régi", "Csendes", "Álmos", "Fűszeres", "Hűvös", "Messzi", "Kék", "Zöldellő",
+    "Ébredő", "Hegyvidéki", "Tűzpiros", "Szélfútta", "Bűvös", "Ködös", "Ezüst",
+]
+NOUNS = [
+    "kertek", "utazások", "történetek", "dallamok", "receptek", "erdők", "tavak",
+    "levelek", "esték", "mesék", "városok", "ünnepek", "csillagok", "versek",
+    "tűzhelyek", "műhelyek", "hajnalok",
+]
+
+
+def generated_row(i):
+    """Row i (from 0) of the made rows: author, title, year, price."""
+    author = SURNAMES[(i * 7) % len(SURNAMES)] + " " + GIVEN_NAMES[(i * 11 + 3) % len(GIVEN_NAMES)]
+    title = ADJECTIVES[(i * 4) % len(ADJECTIVES)] + " " + NOUNS[(i * 13 + 2) % len(NOUNS)]
+    year = str(1950 + (i * 37) % 45)
+    price = str(40 + (i * 53) % 400)
+    if i % 4 == 1:
+        price += ".50"
+    return (author, title, year, price)
+
+
+def all_rows():
+    rows = list(ROWS)
+    i = 0
+    while len(rows) < TOTAL_ROWS:
+        rows.append(generated_row(i))
+        i += 1
+    return rows
 
 def cp437(text):
     text = text.replace("ő", "ô").replace("ű", "û").replace("Á", "Å")
@@ -70,7 +113,7 @@ def main():
     with open(os.path.join(out, IDENTIFIER + ".KFO"), "wb") as f:
         f.write(form_record())
     with open(os.path.join(out, IDENTIFIER + ".KDT"), "wb") as f:
-        for values in ROWS:
+        for values in all_rows():
             f.write(data_record(values))
 
 if __name__ == "__main__":
