@@ -194,9 +194,8 @@ TEST_F(GridEntry, ScreenOfTheGridAndTheTitleAfterIt) {
 TEST_F(GridEntry, TheKeyTableLooksAtTheCodeAloneAndIgnoresUnknownCodes) {
     lay_out({6});
     fill_rows(3);
-    // Ctrl+D (4) ends the edit but means nothing to the grid; Ctrl+A, B, C, K
-    // and N arrive with later commands and do nothing yet.
-    keys({key(4), key(1), key(2), key(3), key(11), key(14), ext(down)});
+    // Ctrl+D, E, R and Z end the edit but mean nothing to the grid.
+    keys({key(4), key(5), key(18), key(26), ext(down)});
     run(enter_data);
     EXPECT_EQ(Database::current_row, 2);
     EXPECT_EQ(Database::row_count, 3);

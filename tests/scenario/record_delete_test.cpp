@@ -50,6 +50,7 @@ TEST_F(RecordDelete, EnterDeletesTheCurrentRow) {
         Settings::confirm_delete = c.confirm;
         Database::current_row = c.current;
         GridState::bar_row = static_cast<uint8_t>(c.bar_row);
+        const int blocks_before = Database::blocks_in_use();
         keys({key(enter)});
         for (const headless::ScriptKey& k : c.answer) headless::push(k);
         run(single);  // ends waiting in the grid
@@ -64,7 +65,7 @@ TEST_F(RecordDelete, EnterDeletesTheCurrentRow) {
         EXPECT_EQ(Database::data_changed, c.want_count == 9);
         EXPECT_EQ(counters(), (c.want_current < 10 ? "   " : "  ") + std::to_string(c.want_current) +
                                   "|" + (c.want_count < 10 ? "   " : "  ") + std::to_string(c.want_count));
-        EXPECT_EQ(Database::blocks_in_use(), c.want_count);
+        EXPECT_EQ(Database::blocks_in_use(), blocks_before - (10 - c.want_count)) << "released at once";
         Settings::confirm_delete = true;
         TearDown();
     }
@@ -92,6 +93,7 @@ TEST_F(RecordDelete, TheQuestionStandsThreeRowsFromTheBar) {
 TEST_F(RecordDelete, DeletingTheOnlyRowEmptiesTheTableAndEndsTheGrid) {
     lay_out({8, 8});
     fill_rows(1);
+    const int blocks_before = Database::blocks_in_use();
     keys({key(enter), key('I'), dismiss(), dismiss()});
     run([] {
         single();
@@ -100,7 +102,7 @@ TEST_F(RecordDelete, DeletingTheOnlyRowEmptiesTheTableAndEndsTheGrid) {
     EXPECT_EQ(messages, want({EditingTexts::all_deleted, EditingTexts::empty_database}));
     EXPECT_EQ(Database::row_count, 0);
     EXPECT_EQ(Database::current_row, 0);
-    EXPECT_EQ(Database::blocks_in_use(), 0);
+    EXPECT_EQ(Database::blocks_in_use(), blocks_before - 1);
     EXPECT_EQ(SaveStack::depth, 0) << "the grid ended and gave the screen back";
     EXPECT_EQ(last_key.code, 0);
 }
