@@ -1,12 +1,16 @@
 // The Start menu's entries: load, new, rename, delete a database and define
-// its fields. Loading, creating, renaming and deleting arrive with the
-// database files; until then those entries return to the pull-down.
+// its fields. After any entry the last key is cleared, so the pull-down
+// does not act on a key the command has used. Loading (1) and deleting (4)
+// choose their file with the file picker and are called here once they land.
+#include "korvalis/database/database_management.h"
 #include "korvalis/database/field_definition.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/shell/dispatch.h"
 
 void start_dispatch(int item) {
     switch (item) {
+    case 2: new_database(); break;
+    case 3: rename_database(); break;
     case 5: define_fields(); break;
     default: break;
     }
