@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "korvalis/editing/editing_texts.h"
 #include "korvalis/listing/filtered_view.h"
 #include "listing_fixture.h"
 
@@ -155,6 +156,24 @@ TEST_F(ListingPager, PageUpKeepsTheBarRowAndGoesBackEighteen) {
     EXPECT_EQ(list_cursor_row, 7);
     EXPECT_EQ(FilteredView::current, 21);
     EXPECT_EQ(trimmed(row(5, 1, 6)), "A19");
+}
+
+TEST_F(ListingPager, SearchVisitsOnlyFittingRowsAndMovesThePager) {
+    five_of_twelve();
+    watch({EditingTexts::not_found});
+    open_pager_on_a();
+    // Ctrl+F in field 1 for "1": B1 and B10 do not fit, A11 does.
+    keys({key(ctrl_f), key(enter)});
+    type("1");
+    keys({key(enter), dismiss()});
+    // Ctrl+L: A11 holds a second 1; then nothing more.
+    keys({key(ctrl_l), dismiss(), key(ctrl_l), dismiss()});
+    run(dispatch_filtered);
+    EXPECT_EQ(FilteredView::current, 11);
+    EXPECT_EQ(list_cursor_row, 5) << "the bar row does not move down for a hit";
+    EXPECT_TRUE(bar_on(5));
+    EXPECT_EQ(messages, texts({EditingTexts::not_found}));
+    EXPECT_EQ(trimmed(row(24)), "A maszk alapján szürt adatbázis listázása.");
 }
 
 struct DialogCase {
