@@ -268,10 +268,12 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
     return 0;
 }
 
-int write_record(RecordFile& file, const uint8_t* record) {
+int write_record(RecordFile& file, const uint8_t* record) { return write_records(file, record, 1); }
+
+int write_records(RecordFile& file, const uint8_t* records, size_t count) {
     if (file.fd < 0) return dos::file_not_open;
     if (!file.writing) return dos::not_open_for_writing;
-    int err = write_all(file.fd, record, file.record_size);
+    int err = write_all(file.fd, records, file.record_size * count);
     if (err == 0) return 0;
     // A failed save is over: callers start again from begin_replace, or give
     // up without another call, so nothing may be left behind here.

@@ -52,6 +52,9 @@ bool at_end(const RecordFile& file);
 int begin_replace(RecordFile& file, const std::string& path, size_t record_size);
 
 int write_record(RecordFile& file, const uint8_t* record);
+// `count` records lying one after the other, in one write (a whole table
+// without a system call per record).
+int write_records(RecordFile& file, const uint8_t* records, size_t count);
 
 // Flushes (fsync), closes (a failing close is a failed write), renames the
 // temporary file over the target and syncs the directory. On failure the

@@ -151,16 +151,27 @@ int write_data_attempt(const std::string& name) {
     RecordFile file;
     int err = begin_replace(file, name, data_record_size);
     if (err != 0) return err;
-    for (int32_t i = Database::first_row; i <= Database::row_count; ++i) {
+    // The rows go out in batches: a system call per row would cost more
+    // than the flush.
+    constexpr size_t batch = 256;
+    Row buffer[batch];
+    size_t pending = 0;
+    auto flush = [&] {
+        const int result = pending == 0 ? 0 : write_records(file, &buffer[0].length, pending);
+        pending = 0;
+        return result;
+    };
+    for (int32_t i = Database::first_row; i <= Database::row_count && err == 0; ++i) {
         if (FilteredView::mask_on && mask_filter_matches != nullptr && !mask_filter_matches(i))
             continue;
-        Row record = Database::rows[i];
-        record.length = row_width;
-        err = write_record(file, &record.length);
-        if (err != 0) {
-            abandon_replace(file);
-            return err;
-        }
+        buffer[pending] = Database::rows[i];
+        buffer[pending].length = row_width;
+        if (++pending == batch) err = flush();
+    }
+    if (err == 0) err = flush();
+    if (err != 0) {
+        abandon_replace(file);
+        return err;
     }
     return commit_replace(file);
 }
