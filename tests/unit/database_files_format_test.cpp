@@ -18,6 +18,7 @@
 #include "korvalis/database/database.h"
 #include "korvalis/database/database_files.h"
 #include "korvalis/database/remembered_inputs.h"
+#include "korvalis/database/storage_texts.h"
 
 namespace {
 
@@ -389,6 +390,24 @@ TEST(DatabaseFileNames, PairsDirectoriesAndIdentifiers) {
     // Accented letters as the case-blind look-up folds them: á é ö ü.
     EXPECT_EQ(df::file_identifier("\xA0\x82\x94\x81\x93z9_"), "\x8F\x90\x99\x9A\x93Z9_")
         << "ő (147) has no capital in the code page and stays";
+}
+
+// A message window holds 76 characters; the questions carry an identifier
+// of up to 8 between quotes, the warning of a cut file a count of up to 10
+// digits.
+TEST(StorageTexts, EveryMessageFitsItsWindow) {
+    namespace st = StorageTexts;
+    for (std::string_view t : {st::loading, st::memory_full, st::broken_form_file, st::broken_data_file,
+                               st::cut_file_kept, st::identifier_taken, st::rename_failed,
+                               st::delete_question, st::delete_failed, st::not_loaded_yet, st::saving,
+                               st::no_data_change, st::no_database, st::no_form_change, st::none_loaded,
+                               st::overwrite_question})
+        EXPECT_LE(t.size(), 76u) << t;
+    for (std::string_view q : {st::form_not_saved, st::form_deleted, st::data_not_saved, st::data_deleted})
+        EXPECT_LE(q.size() + 10, 76u) << q;
+    EXPECT_LE(st::too_many_rows_before.size() + 10 + st::too_many_rows_after.size(), 76u);
+    // Code page 437 bytes: ö is 94h.
+    EXPECT_EQ(st::delete_question, "Biztos, hogy ki akarja t\x94r\x94lni? (I/N)");
 }
 
 }  // namespace
