@@ -1,7 +1,7 @@
 // The Start menu's entries: load, new, rename, delete a database and define
 // its fields. After any entry the last key is cleared, so the pull-down
-// does not act on a key the command has used. Loading (1) and deleting (4)
-// choose their file with the file picker and are called here once they land.
+// does not act on a key the command has used.
+#include "korvalis/database/database_files.h"
 #include "korvalis/database/database_management.h"
 #include "korvalis/database/field_definition.h"
 #include "korvalis/screen/key_wait.h"
@@ -9,8 +9,10 @@
 
 void start_dispatch(int item) {
     switch (item) {
+    case 1: DatabaseFiles::load_database(); break;
     case 2: new_database(); break;
     case 3: rename_database(); break;
+    case 4: delete_database(); break;
     case 5: define_fields(); break;
     default: break;
     }

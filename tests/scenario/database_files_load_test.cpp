@@ -4,6 +4,7 @@
 // "N" and "I", and storage running out.
 #include "korvalis/database/database_files.h"
 
+#include "korvalis/database/database_management.h"
 #include "korvalis/database/storage_texts.h"
 #include "storage_fixture.h"
 
@@ -128,6 +129,34 @@ TEST_F(DatabaseLoad, AMissingDataFileAsksToRetry) {
         }
         ASSERT_EQ(system(("rm -f '" + dir + "'/*").c_str()), 0);
     }
+}
+
+
+// Through the picker: its window lists the *.KDT files of the current
+// directory; Enter on the first loads it; Esc leaves the database as it was.
+TEST_F(DatabaseLoad, TheStartMenuLoadsThroughThePicker) {
+    put("KONYV.KFO", konyv_form());
+    put("KONYV.KDT", records({"egy", "ketto"}));
+    put("jegyzet.txt", "not listed");
+    keys({key(esc)});
+    run(DatabaseFiles::load_database);
+    EXPECT_FALSE(Database::loaded);
+    EXPECT_EQ(MenuState::item, 1);
+
+    keys({key(enter)});
+    run(DatabaseFiles::load_database);
+    EXPECT_TRUE(Database::loaded);
+    EXPECT_EQ(Database::data_file_name, dir + "/KONYV.KDT");
+    EXPECT_EQ(Database::form_file_name, dir + "/KONYV.KFO");
+    EXPECT_EQ(Database::row_count, 2);
+}
+
+TEST_F(DatabaseLoad, TheStartMenuDeletesThroughThePicker) {
+    load_konyv({"egy"});
+    keys({key(enter), answer('I')});
+    run(delete_database);
+    EXPECT_TRUE(listing().empty());
+    EXPECT_TRUE(Database::files_deleted);
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# korvalis in a real terminal (tmux, 80x25) on a copy of the sample library:
+# the database is loaded through the file picker, a field of the first row
+# is changed in the grid, Mentés, "Adatbázis aktualizálás" writes the data
+# file, the program is left, and the file holds the changed bytes and
+# nothing else changed (no temporary file left, the form file untouched).
+# Usage: test_korvalis_files.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+. "$source_dir/tests/e2e/lib.sh"
+program="$build/korvalis"
+[ -x "$program" ] || e2e_fail "$program is not built"
+
+work=$(mktemp -d /tmp/korvalis_files.XXXXXX)
+trap 'e2e_cleanup; rm -rf "$work"' EXIT
+cp "$source_dir/examples/data/KONYVTAR.KDT" "$source_dir/examples/data/KONYVTAR.KFO" "$work/"
+data="$work/KONYVTAR.KDT"
+
+# The key wait drops keys that arrive while the program is busy: each key
+# is sent only once the screen shows that the one before it was taken.
+e2e_start "cd '$work' && TERM=tmux-256color '$program'; echo AFTER-KORVALIS rc=\$?"
+e2e_wait_for "Nyomj le egy tetszöleges gombot!"
+e2e_keys Space
+e2e_wait_for "Adatbázis létrehozása vagy meglevö betöltése"
+
+# Start, "Adatbázis betöltés": the picker lists the sample; Enter loads it.
+e2e_keys s
+e2e_wait_for "║ Adatbázis betöltés    ║"
+e2e_keys Enter
+e2e_wait_for "│ KONYVTAR.KDT <..>"
+e2e_keys Enter
+e2e_wait_for "Adatsor:    1."
+e2e_wait_for "Adatszám:  200"
+
+# Felvitel: the grid edits the first field of row 1; an X is added to it.
+e2e_keys Right
+e2e_wait_for "Adatok felvitele és módosítása"
+e2e_keys Enter
+e2e_wait_for "Bárány Kelemen      │A csendes tó titka"
+e2e_keys X
+e2e_wait_for "Bárány KelemenX     │"
+e2e_keys Enter
+in_next_field() { [ "$(e2e_tmux display -p -t "$e2e_session" '#{cursor_x}')" -ge 21 ]; }
+e2e_poll in_next_field || e2e_fail "the edit did not move on to the next field"
+e2e_keys Escape
+e2e_wait_for "KORVALIS - Adatnyilvántartó rendszer"
+
+# Mentés, "Adatbázis aktualizálás".
+e2e_keys Escape
+e2e_wait_for "Adatok bevitele, módosítása az adatbázisban."
+e2e_keys m
+e2e_wait_for "║ Adatbázis aktualizálás ║"
+e2e_keys Enter
+changed=$(printf 'B\240r\240ny KelemenX')
+written() { grep -qaF -- "$changed" "$data"; }
+e2e_poll written || e2e_fail "the change did not reach $data"
+
+# Out through Befejezés, "Igen": nothing is left unsaved, so no question.
+e2e_keys Escape
+e2e_wait_for "A memóriában levö (szürt)adatbázis"
+e2e_keys Escape
+e2e_wait_for "║ Igen  ║"
+e2e_keys Down
+e2e_wait_for "Kilépés a rendszerböl vissza a DOS-ba."
+e2e_keys Enter
+e2e_wait_for "AFTER-KORVALIS rc=0"
+e2e_stop
+
+[ "$(stat -c %s "$data")" = 16200 ] || e2e_fail "data file size $(stat -c %s "$data"), not 16200"
+# The row's length byte and the rest of its 80 bytes are as before, X
+# replacing the blank after the name.
+cmp -s <(head -c 15 "$data") <(head -c 15 "$source_dir/examples/data/KONYVTAR.KDT") \
+    || e2e_fail "the bytes before the change differ"
+[ "$(head -c 16 "$data" | tail -c 1)" = X ] || e2e_fail "byte 16 is not X"
+cmp -s <(tail -c +17 "$data") <(tail -c +17 "$source_dir/examples/data/KONYVTAR.KDT") \
+    || e2e_fail "bytes after the change differ"
+cmp -s "$work/KONYVTAR.KFO" "$source_dir/examples/data/KONYVTAR.KFO" || e2e_fail "the form file changed"
+[ "$(ls -A "$work" | tr '\n' ' ')" = "KONYVTAR.KDT KONYVTAR.KFO " ] \
+    || e2e_fail "files left in the folder: $(ls -A "$work")"
+echo "ok: korvalis files"
