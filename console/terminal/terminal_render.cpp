@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "console/glyphs.h"
 
@@ -217,6 +218,85 @@ struct Writer {
         s.column = s.row = 0;
     }
 
+    // Cells of row `row` of the page that equal row `from` of what is shown.
+    int matching_cells(int row, int from) const {
+        int n = 0;
+        const uint8_t* want = frame.page + console::cell_offset(1, row);
+        const uint8_t* have = s.page + console::cell_offset(1, from);
+        for (int i = 0; i < screen_columns; ++i)
+            if (want[2 * i] == have[2 * i] && want[2 * i + 1] == have[2 * i + 1]) ++n;
+        return n;
+    }
+
+    // When a band of rows now shows what the rows one below (shift +1) or one
+    // above (shift -1) showed, the terminal scrolls that band and the cell
+    // diff afterwards sends little more than the line that came in.
+    void scroll_moved_band() {
+        if (caps.csr.empty() || caps.ind.empty() || caps.ri.empty()) return;
+        int best_gain = 0, best_shift = 0, best_first = 0, best_last = 0;
+        for (int shift : {1, -1}) {
+            // The band of rows with the largest total gain (Kadane).
+            int run = 0, run_first = 0;
+            for (int r = 1; r <= screen_rows; ++r) {
+                int from = r + shift;
+                if (from < 1 || from > screen_rows) {
+                    run = 0;
+                    continue;
+                }
+                int gain = matching_cells(r, from) - matching_cells(r, r);
+                if (run <= 0) {
+                    run = 0;
+                    run_first = r;
+                }
+                run += gain;
+                if (run > best_gain) {
+                    best_gain = run;
+                    best_shift = shift;
+                    best_first = run_first;
+                    best_last = r;
+                }
+            }
+        }
+        // Scrolling costs a few sequences and a repainted line: worth it
+        // only when it saves more than a line of cells.
+        if (best_gain <= screen_columns) return;
+
+        // The terminal's band: the rows that move and the one they leave.
+        int top = best_shift > 0 ? best_first : best_first - 1;
+        int bottom = best_shift > 0 ? best_last + 1 : best_last;
+        out += tparam(caps.csr, top - 1, bottom - 1);
+        if (best_shift > 0) {
+            out += tparam(caps.cup, bottom - 1, 0);
+            out += caps.ind;
+        } else {
+            out += tparam(caps.cup, top - 1, 0);
+            out += caps.ri;
+        }
+        out += tparam(caps.csr, 0, frame.term_rows - 1);
+        s.row = s.column = 0;  // setting the region homes the cursor
+
+        // What the terminal shows now: the band moved, and a line that is
+        // blank in some colour, marked so that every cell of it is sent.
+        int fresh = best_shift > 0 ? bottom : top;
+        uint8_t* rows = s.page;
+        size_t band = static_cast<size_t>(bottom - top) * console::row_bytes;
+        if (best_shift > 0)
+            std::memmove(rows + console::cell_offset(1, top), rows + console::cell_offset(1, top + 1), band);
+        else
+            std::memmove(rows + console::cell_offset(1, top + 1), rows + console::cell_offset(1, top), band);
+        uint8_t* line = rows + console::cell_offset(1, fresh);
+        const uint8_t* want = frame.page + console::cell_offset(1, fresh);
+        for (size_t i = 0; i < console::row_bytes; i += 2) line[i] = static_cast<uint8_t>(want[i] ^ 1);
+        // The border beside the page moved with the rows; the new line's
+        // part of it is painted again.
+        if (frame.term_columns > screen_columns) {
+            set_style(border_style(frame.border, frame.mono, caps.colors), true);
+            move_to(screen_columns + 1, fresh);
+            if ((caps.bce || s.style.bg < 0) && !caps.el.empty()) out += caps.el;
+            else spaces_to_end(screen_columns + 1, fresh);
+        }
+    }
+
     void cursor() {
         if (frame.cursor_visible) {
             move_to(frame.cursor_column, frame.cursor_row);
@@ -253,6 +333,9 @@ Caps xterm_caps() {
     c.ss = "\x1b[%p1%d q";
     c.smcup = "\x1b[?1049h";
     c.rmcup = "\x1b[?1049l";
+    c.csr = "\x1b[%i%p1%d;%p2%dr";
+    c.ind = "\n";
+    c.ri = "\x1bM";
     c.bel = "\a";
     c.colors = 256;
     c.bce = true;
@@ -321,6 +404,8 @@ void render(const Caps& caps, Shown& shown, const Frame& frame, std::string& out
         w.clear_screen();
         shown.small = false;
         shown.mono = frame.mono;
+    } else {
+        w.scroll_moved_band();
     }
     for (int r = 1; r <= screen_rows; ++r) {
         for (int c = 1; c <= screen_columns; ++c) {

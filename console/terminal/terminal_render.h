@@ -21,6 +21,8 @@ struct Caps {
     std::string civis, cnorm;              // cursor off / on
     std::string ss;                        // DECSCUSR cursor style, empty when unknown
     std::string smcup, rmcup;              // enter / leave the alternate screen
+    std::string csr;                       // scroll region rows %p1 to %p2 (from 0)
+    std::string ind, ri;                   // scroll the region up / down one line
     std::string bel;
     int colors = 0;
     bool bce = false;          // erasing fills with the current background
@@ -96,7 +98,9 @@ struct Shown {
 void invalidate(Shown& shown);
 
 // Appends to out the bytes that make the terminal show frame, and records
-// the new state in shown. Appends nothing when nothing changed. A terminal
+// the new state in shown. Appends nothing when nothing changed. When a band
+// of rows has moved up or down by one line (a list scrolled), the terminal
+// scrolls it and only the new line is sent. A terminal
 // smaller than the page gets a one-line request to enlarge it instead, and
 // the full page when it is large enough again.
 void render(const Caps& caps, Shown& shown, const Frame& frame, std::string& out);

@@ -63,6 +63,9 @@ Caps load_caps() {
     c.ss = cap("Ss");
     c.smcup = cap("smcup");
     c.rmcup = cap("rmcup");
+    c.csr = cap("csr");
+    c.ind = cap("ind");
+    c.ri = cap("ri");
     c.bel = cap("bel");
     if (c.bel.empty()) c.bel = "\a";
     int colors = tigetnum(const_cast<char*>("colors"));

@@ -35,7 +35,29 @@ struct Model {
     bool cursor_visible = true;
     int cursor_style = 0;
 
-    Model(int c, int r) : cols(c), rows(r), grid(static_cast<size_t>(c * r)) {}
+    int top = 0, bottom = 0;  // scroll region, 0-based rows
+
+    Model(int c, int r) : cols(c), rows(r), grid(static_cast<size_t>(c * r)), bottom(r - 1) {}
+
+    // Moves rows from..to (0-based) of the region one line up or down; the
+    // line that comes in is blank in the current background.
+    void scroll_region(int dir) {
+        auto row_at = [&](int r) { return grid.begin() + static_cast<long>(r) * cols; };
+        if (dir > 0) std::copy(row_at(top + 1), row_at(bottom + 1), row_at(top));
+        else std::copy_backward(row_at(top), row_at(bottom), row_at(bottom + 1));
+        int fresh = dir > 0 ? bottom : top;
+        erase(fresh * cols, (fresh + 1) * cols);
+    }
+    void line_feed() {
+        wrap_pending = false;
+        if (y == bottom) scroll_region(1);
+        else if (y < rows - 1) ++y;
+    }
+    void reverse_index() {
+        wrap_pending = false;
+        if (y == top) scroll_region(-1);
+        else if (y > 0) --y;
+    }
     Cell& at(int col, int row) { return grid[static_cast<size_t>((row - 1) * cols + col - 1)]; }
 
     void erase(int from, int to) {
@@ -75,6 +97,12 @@ struct Model {
             unsigned char b = static_cast<unsigned char>(bytes[i]);
             if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '(') {
                 i += 3;  // charset designation
+            } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == 'M') {
+                reverse_index();
+                i += 2;
+            } else if (b == '\n') {
+                line_feed();
+                ++i;
             } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
                 size_t j = i + 2;
                 bool priv = j < bytes.size() && bytes[j] == '?';
@@ -116,6 +144,12 @@ struct Model {
                     break;
                 case 'q':
                     cursor_style = params[0];
+                    break;
+                case 'r':  // scroll region; the cursor goes home
+                    top = (params.size() > 0 && params[0] > 0 ? params[0] : 1) - 1;
+                    bottom = (params.size() > 1 && params[1] > 0 ? params[1] : rows) - 1;
+                    x = y = 0;
+                    wrap_pending = false;
                     break;
                 default:
                     ADD_FAILURE() << "unexpected final byte " << final;
@@ -183,6 +217,9 @@ struct Page {
     void set(int col, int row, uint8_t ch, uint8_t attr) {
         bytes[cell_offset(col, row)] = ch;
         bytes[cell_offset(col, row) + 1] = attr;
+    }
+    void copy_cell(int col, int row, int to_col, int to_row) {
+        set(to_col, to_row, bytes[cell_offset(col, row)], bytes[cell_offset(col, row) + 1]);
     }
 };
 
@@ -372,6 +409,19 @@ void replay(Caps caps, int cols, int rows, bool mono, unsigned seed) {
                     page.set(c, r, ch, (rng() % 8 == 0) ? static_cast<uint8_t>(rng()) : attr);
                 }
         }
+        if (rng() % 4 == 0) {
+            // A list scrolled by one line: a band of rows moves up or down.
+            int first = 1 + static_cast<int>(rng() % 20);
+            int last = std::min(25, first + 2 + static_cast<int>(rng() % 10));
+            bool up = rng() % 2 == 0;
+            for (int k = 0; k < last - first; ++k) {
+                int to = up ? first + k : last - k, from = up ? to + 1 : to - 1;
+                for (int c = 1; c <= 80; ++c) page.copy_cell(c, from, c, to);
+            }
+            int fresh = up ? last : first;
+            for (int c = 1; c <= 80; ++c)
+                page.set(c, fresh, static_cast<uint8_t>('a' + rng() % 26), static_cast<uint8_t>(rng()));
+        }
         if (rng() % 10 == 0) border = static_cast<uint8_t>(rng() % 16);
         Frame f = frame_of(page, cols, rows);
         f.mono = mono;
@@ -386,6 +436,36 @@ void replay(Caps caps, int cols, int rows, bool mono, unsigned seed) {
         SCOPED_TRACE("step " + std::to_string(step));
         expect_screen(model, f, caps);
         if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST(RenderScroll, AListMovedOneLineSendsTheNewLineNotThePage) {
+    Caps caps = terminal::xterm_caps();
+    Page page;
+    for (int r = 5; r <= 22; ++r)
+        for (int c = 1; c <= 60; ++c) page.set(c, r, static_cast<uint8_t>('A' + (r * 7 + c) % 26), 0x1F);
+    Shown shown;
+    Model model(80, 25);
+    std::string out;
+    Frame f = frame_of(page);
+    f.cursor_visible = false;
+    terminal::render(caps, shown, f, out);
+    model.feed(out);
+    for (bool up : {true, false}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        // Rows 5-22 move one line; one new line comes in.
+        for (int k = 0; k < 17; ++k) {
+            int to = up ? 5 + k : 22 - k, from = up ? to + 1 : to - 1;
+            for (int c = 1; c <= 80; ++c) page.copy_cell(c, from, c, to);
+        }
+        int fresh = up ? 22 : 5;
+        for (int c = 1; c <= 60; ++c) page.set(c, fresh, static_cast<uint8_t>('a' + c % 26), 0x1E);
+        out.clear();
+        terminal::render(caps, shown, f, out);
+        model.feed(out);
+        expect_screen(model, f, caps);
+        EXPECT_NE(out.find(up ? "\x1b[5;22r" : "\x1b[5;22r"), std::string::npos);
+        EXPECT_LT(out.size(), 200u) << "sent " << out.size() << " bytes";
     }
 }
 
