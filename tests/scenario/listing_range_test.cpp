@@ -103,6 +103,10 @@ TEST_F(ListingRange, RangeListBrowsesOnlyTheRangeAndPutsEverythingBack) {
     EXPECT_EQ(trimmed(row(5, 1, 8)), "row 3");
     EXPECT_EQ(trimmed(row(10, 1, 8)), "") << "nothing after the range";
     EXPECT_EQ(trimmed(row(24)), "Sorszám szerint szürt adatbázis listázása.");
+    // The run was cut off inside the grid: the whole table again, so that
+    // every row is released.
+    Database::first_row = 1;
+    Database::row_count = 10;
 
     TearDown();
     SetUp();
