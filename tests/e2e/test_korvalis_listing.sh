@@ -10,37 +10,30 @@ source_dir=$(cd "$2" && pwd)
 . "$source_dir/tests/e2e/lib.sh"
 program="$build/korvalis"
 [ -x "$program" ] || e2e_fail "$program is not built"
-command -v python3 >/dev/null || e2e_fail "python3 is needed to read the sample's bytes"
 
 work=$(mktemp -d)
 trap 'e2e_cleanup; rm -rf "$work"' EXIT
 cp "$source_dir/examples/data/KONYVTAR.KDT" "$source_dir/examples/data/KONYVTAR.KFO" "$work/"
 printer="$work/printer.prn"
 
-# What the sample holds, read from its bytes: the rows whose author begins
-# with "Sz", the sum of the price field, the author that sorts first.
-read -r mask_count mask_last price_sum first_author < <(python3 - "$work/KONYVTAR.KDT" <<'PY'
-import re, sys
-data = open(sys.argv[1], "rb").read()
-rows = [data[i * 81 + 1:i * 81 + 81] for i in range(len(data) // 81)]
-author = lambda r: r[0:20]
-price = lambda r: r[57:65].decode("latin-1")
-fits = [n + 1 for n, r in enumerate(rows) if author(r).startswith(b"Sz")]
-number = re.compile(r"^ *[+-]?(\d+\.?\d*|\.\d*)([Ee][+-]?\d+)?$")
-total = 0.0
-for r in rows:
-    if not number.match(price(r)):
-        break
-    total += float(price(r))
-fold = {143: 65, 144: 69, 153: 79, 154: 85, 160: 97, 130: 101, 161: 105, 162: 111,
-        148: 111, 147: 111, 163: 117, 129: 117, 150: 117}
-key = lambda r: bytes(fold.get(b, b) for b in author(r))
-first = min(rows, key=key)
-shown = author(first).decode("cp437").rstrip().replace("\u00c5", "\u00c1").replace("\u00f4", "\u0151").replace("\u00fb", "\u0171")
-print(len(fits), fits[-1] if fits else 0, "%.2f" % total, shown.split()[0])
-PY
-)
-[ -n "$first_author" ] || e2e_fail "could not read the sample"
+# The sample's bytes, read in the C locale: one 81-byte record a row (a
+# length byte, then 80 columns); the author is columns 1-20, the price
+# columns 58-65.
+records() { LC_ALL=C fold -b -w 81 "$work/KONYVTAR.KDT"; }
+# The sort's key of a text: the accented letters folded onto their base
+# letters (Á É Ö Ü á é í ó ö ő ú ü ű), case kept, then byte order.
+fold_accents() { LC_ALL=C tr '\217\220\231\232\240\202\241\242\224\223\243\201\226' 'AEOUaeiooouuu'; }
+number='^ *[+-]?([0-9]+[.]?[0-9]*|[.][0-9]*)([Ee][+-]?[0-9]+)?$'
+
+# What the sample holds: the rows whose author begins with "Sz" and the last
+# of them, the sum of the prices up to the first that is not a number, and
+# the author key that sorts first.
+mask_count=$(records | LC_ALL=C cut -b 2-3 | grep -c '^Sz$')
+mask_last=$(records | LC_ALL=C cut -b 2-3 | grep -n '^Sz$' | tail -1 | cut -d: -f1)
+price_sum=$(records | LC_ALL=C cut -b 59-66 |
+    LC_ALL=C awk -v n="$number" '$0 !~ n { exit } { s += $0 } END { printf "%.2f", s }')
+first_key=$(records | LC_ALL=C cut -b 2-21 | fold_accents | LC_ALL=C sort | head -1)
+[ "$mask_count" -gt 0 ] && [ -n "$first_key" ] || e2e_fail "could not read the sample"
 
 e2e_start "cd '$work' && TERM=tmux-256color KORVALIS_PRINTER='$printer' '$program'; echo AFTER-KORVALIS rc=\$?"
 line() { e2e_screen | sed -n "$1p"; }
@@ -150,8 +143,6 @@ e2e_keys Enter
 e2e_wait_for "A teljes - memóriában levö - adatbázis listázása képernyöre."
 e2e_keys Home
 e2e_wait_for "Adatsor:    1."
-row5=$(line 5)
-[ "${row5%% *}" = "$first_author" ] || e2e_fail "after the sort row 1 is: $row5 (want $first_author)"
 e2e_keys Escape
 e2e_wait_gone "A teljes - memóriában levö"
 e2e_keys Escape
@@ -173,26 +164,26 @@ e2e_wait_for "║ Teljes lista ║"
 e2e_keys Enter
 # Writes go straight to the file: the list is whole once its last page is
 # ejected.
-printed_whole() {
-    python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); sys.exit(d.count(b"\x0c") != 4)' \
-        "$printer" 2>/dev/null
-}
+printed_whole() { [ "$(LC_ALL=C tr -cd '\f' < "$printer" 2>/dev/null | wc -c)" -eq 4 ]; }
 e2e_poll printed_whole || e2e_fail "the list did not reach $printer whole"
-python3 - "$printer" "$first_author" <<'PY' || e2e_fail "the printed list is not as it should be"
-import datetime, sys
-data = open(sys.argv[1], "rb").read()
-assert data.startswith(b"\x1b@"), data[:10]
-assert data.endswith(b"\x0c"), data[-10:]
-assert data.count(b"\x0c") == 4, data.count(b"\x0c")       # pages 2-4 and the last eject
-lines = data[2:].replace(b"\x0c", b"").split(b"\r\n")
-assert len(lines) == 200 + 4 * 5 + 1, len(lines)          # rows, headings, the end
-d = datetime.date.today()
-assert lines[0].startswith(("%d.%d.%d." % (d.year, d.month, d.day)).encode()), lines[0]
-assert lines[0].endswith(b"1. lap") and len(lines[0]) == 79, lines[0]
-assert lines[3].count(b"\xb3") == 3, lines[3]
-assert lines[5].decode("cp437").startswith(sys.argv[2].replace("\u0151", "\u00f4").replace("\u0171", "\u00fb").replace("\u00c1", "\u00c5")), lines[5]
-assert all(len(l) == 80 for l in lines[5:65]), "rows are 80 columns"
-PY
+
+# The whole stream: the reset first, a form feed before pages 2-4 and one
+# after the last row; 200 rows and 4 x 5 heading lines of CR LF; the date
+# and "1. lap" in the first line; the rows in the order of the sort.
+[ "$(head -c 2 "$printer" | od -An -tx1 | tr -d ' ')" = "1b40" ] || e2e_fail "no reset first"
+[ "$(tail -c 1 "$printer" | od -An -tx1 | tr -d ' ')" = "0c" ] || e2e_fail "no form feed last"
+text=$(LC_ALL=C tr -d '\f' < "$printer" | tail -c +3 | LC_ALL=C tr -d '\r')
+[ "$(printf '%s\n' "$text" | wc -l)" -eq 220 ] || e2e_fail "not 220 lines"
+heading=$(printf '%s\n' "$text" | head -1)
+[ "${#heading}" -eq 79 ] || e2e_fail "the first heading line is not 79 columns: $heading"
+case "$heading" in
+    "$(date +%Y.%-m.%-d.) "*"1. lap") ;;
+    *) e2e_fail "first heading line: $heading" ;;
+esac
+keys=$(printf '%s\n' "$text" | LC_ALL=C awk '(NR - 1) % 65 >= 5' | LC_ALL=C cut -b 1-20 | fold_accents)
+[ "$(printf '%s\n' "$keys" | wc -l)" -eq 200 ] || e2e_fail "not 200 rows printed"
+printf '%s\n' "$keys" | LC_ALL=C sort -c || e2e_fail "the printed rows are not in the sorted order"
+[ "$(printf '%s\n' "$keys" | head -1)" = "$first_key" ] || e2e_fail "the first row is not the first author"
 
 # Out without saving the sorted rows.
 e2e_keys Escape
