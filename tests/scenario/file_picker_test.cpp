@@ -246,6 +246,13 @@ TEST_F(FilePickerTest, MovementKeysAndTheirScrolls) {
         {"PgUp from 19 goes to 1", {ext(scan::page_down), ext(scan::page_up)}, 1, "F0001.KDT",
          0, 0},
         {"PgUp on entry 1 does nothing", {ext(scan::page_up)}, 1, "F0001.KDT", 0, 0},
+        {"PgDn from the last entry of the first page goes to 19",
+         {ext(scan::end), ext(scan::home), ext(scan::down), ext(scan::down), ext(scan::down),
+          ext(scan::down), ext(scan::down), ext(scan::right), ext(scan::right),
+          ext(scan::page_down)},
+         19, "F0019.KDT", 0, 0},
+        {"PgUp from the last entry of the second page goes to 1",
+         {ext(scan::end), ext(scan::page_up)}, 1, "F0001.KDT", 0, 0},
         {"Left on entry 1 does nothing", {ext(scan::left)}, 1, "F0001.KDT", 0, 0},
         {"Up on the first line does nothing", {ext(scan::up)}, 1, "F0001.KDT", 0, 0},
         {"Right on the last entry does nothing", {ext(scan::end), ext(scan::right)}, 25,
@@ -287,6 +294,16 @@ TEST_F(FilePickerTest, MovementKeysAndTheirScrolls) {
         EXPECT_EQ(cell(c.line, c.column), FilePicker::entries[FilePicker::selected - 1].shown());
         ASSERT_EQ(chdir(base.c_str()), 0);
     }
+}
+
+TEST_F(FilePickerTest, PgDnReachesAPageHoldingOnlyTheLastEntry) {
+    numbered_files(18);  // 19 entries with "<..>"
+    headless::push(ext(scan::page_down));
+    pick_until_script_ends();
+    EXPECT_EQ(FilePicker::selected, 19);
+    EXPECT_EQ(cell(0, 0), "<..>");
+    EXPECT_EQ(cell(0, 1), "");
+    EXPECT_TRUE(highlighted(0, 0));
 }
 
 TEST_F(FilePickerTest, ScrollKeepsEveryOtherLineOfThePage) {

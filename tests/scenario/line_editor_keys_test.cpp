@@ -22,11 +22,12 @@ TEST_F(LineEditorTest, FullFieldTypesTheLastCharacterWithABeepAndRefusesTheNext)
 }
 
 TEST_F(LineEditorTest, InsertIntoAFullFieldPushesTheLastCharacterOut) {
-    keys({ext(scan::ctrl_home), key('X'), key(13)});
+    keys({ext(scan::ctrl_home), key('X'), ext(scan::ctrl_end), key(13)});
     edit(10, 5, 5, 7, "ABCDE");
     EXPECT_EQ(LineEditor::text, "XABCD");
     EXPECT_EQ(cells(10, 5, 6), "XABCD ");
     EXPECT_EQ(beeps(), 1);  // typing into a full field
+    EXPECT_EQ(LineEditor::end_column, 15);  // the end stayed one past the field
 }
 
 TEST_F(LineEditorTest, OverwriteReplacesAndTheModeOutlivesTheEdit) {
