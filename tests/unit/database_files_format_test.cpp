@@ -26,7 +26,7 @@ namespace df = DatabaseFiles;
 
 // ---- fixtures from the byte layout ---------------------------------------------
 
-struct FormSpec {
+struct FormFixture {
     std::string identifier;
     std::string header;
     int field_count;
@@ -43,7 +43,7 @@ std::string text_field(const std::string& text, size_t size, int length = -1) {
     return out;
 }
 
-std::string form_bytes(const FormSpec& f) {
+std::string form_bytes(const FormFixture& f) {
     std::string b = text_field(f.identifier, 8);            // 0..8
     b += text_field(f.header, 80);                          // 9..89
     b += static_cast<char>(f.field_count);                  // 90
@@ -75,7 +75,7 @@ std::string row_10_5_20(const std::string& a, const std::string& b, const std::s
     return t;
 }
 
-const FormSpec three_fields{"KONYV", "Hazi k\x94nyvt\xA0r", 3, {10, 5, 20},
+const FormFixture three_fields{"KONYV", "Hazi k\x94nyvt\xA0r", 3, {10, 5, 20},
                             {"Szerz\x94", "Ev", "C\xA1m"}};
 
 class DatabaseFilesFormat : public ::testing::Test {
@@ -213,15 +213,15 @@ TEST_F(DatabaseFilesFormat, AFormBreakingItsOwnLimitsIsRefused) {
         b[offset] = static_cast<char>(value);
         return b;
     };
-    FormSpec full = three_fields;
+    FormFixture full = three_fields;
     full.field_count = 2;
     full.lengths = {40, 39};
-    FormSpec over = full;
+    FormFixture over = full;
     over.lengths = {40, 40};
-    FormSpec nine = three_fields;
+    FormFixture nine = three_fields;
     nine.field_count = 9;
     nine.lengths = {7, 7, 7, 7, 7, 7, 7, 7, 7};
-    FormSpec eight_chars = three_fields;
+    FormFixture eight_chars = three_fields;
     eight_chars.identifier = "ABCDEFGH";
     const Case cases[] = {
         {"short: 828 bytes", form_bytes(three_fields).substr(0, 828), true},
@@ -323,8 +323,8 @@ TEST_F(DatabaseFilesFormat, TheFormRecordOfANewDatabase) {
     Database::header = "Fej";
     // After the reset: one field of length 0, every heading empty.
     ASSERT_EQ(df::write_form_attempt(path("UJ.KFO")), 0);
-    FormSpec spec{"UJ", "Fej", 1, {}, {}};
-    EXPECT_EQ(get("UJ.KFO"), form_bytes(spec));
+    FormFixture expected{"UJ", "Fej", 1, {}, {}};
+    EXPECT_EQ(get("UJ.KFO"), form_bytes(expected));
     ASSERT_EQ(df::write_data_attempt(path("UJ.KDT")), 0);
     EXPECT_EQ(get("UJ.KDT"), "");
 }
