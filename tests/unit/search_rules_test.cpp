@@ -257,9 +257,10 @@ TEST_F(SearchRules, ReplacingFitsTheFieldAndLeavesTheRestAlone) {
         }
         for (size_t f = 0; f < c.want_fields.size(); ++f)
             EXPECT_EQ(field_of(1, static_cast<int>(f + 1)), c.want_fields[f]);
-        if (!c.want_line.empty())
+        if (!c.want_line.empty()) {
             EXPECT_EQ(console::cp437_to_utf8(Database::rows[1].text(Database::layout.line_width)),
                       c.want_line);
+        }
         EXPECT_EQ(Database::rows[2].text(), second);
         TearDown();
     }
