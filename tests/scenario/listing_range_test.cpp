@@ -67,7 +67,9 @@ TEST_F(ListingRange, DialogLimits) {
         EXPECT_EQ(FilteredView::range_first, c.first);
         EXPECT_EQ(FilteredView::range_last, c.last);
         EXPECT_EQ(ended, c.ending_key != 0);
-        if (ended) EXPECT_EQ(last_key.code, c.ending_key);
+        if (ended) {
+            EXPECT_EQ(last_key.code, c.ending_key);
+        }
         TearDown();
     }
 }
