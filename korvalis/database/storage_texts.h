@@ -3,6 +3,7 @@
 #pragma once
 #include <string_view>
 
+#include "korvalis/database/database_texts.h"
 #include "korvalis/shell/cp437_literal.h"
 
 namespace StorageTexts {
@@ -29,7 +30,8 @@ inline const std::string_view identifier_taken = CP437("Ilyen azonosító már v
 inline const std::string_view rename_failed = CP437("Az átnevezés nem sikerült!");
 inline const std::string_view delete_question = CP437("Biztos, hogy ki akarja törölni? (I/N)");
 inline const std::string_view delete_failed = CP437("A törlés nem sikerült!");
-inline const std::string_view not_loaded_yet = CP437("Még nincs adatbázis betöltve!");
+// The same refusal as the field definition gives.
+inline const std::string_view not_loaded_yet = DatabaseTexts::not_loaded;
 
 // The Mentés commands.
 inline const std::string_view saving = CP437("Mentek!");
