@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "korvalis/shell/cp437_literal.h"
+#include "console/cp437_literal.h"
 
 namespace DatabaseTexts {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "korvalis/database/database_texts.h"
-#include "korvalis/shell/cp437_literal.h"
+#include "console/cp437_literal.h"
 
 namespace StorageTexts {
 

@@ -1,4 +1,4 @@
-// Built-in texts of the shell are written as UTF-8 literals so a reader sees
+// Built-in texts are written as UTF-8 literals so a reader sees
 // the Hungarian words; this turns one into its code page 437 bytes at compile
 // time and keeps them in static storage, so the view stays valid.
 #pragma once
