@@ -71,3 +71,11 @@ e2e_tty_modes() { stty -F "$(e2e_tmux display -p -t "$e2e_session" '#{pane_tty}'
 
 # The probe's pid, from its title line.
 e2e_probe_pid() { e2e_screen | sed -n 's/.*keyprobe  pid \([0-9]*\).*/\1/p' | head -1; }
+
+# A fresh folder with a copy of the sample library, removed at the end;
+# its path is in $work.
+e2e_sample_copy() {  # SOURCE_DIR
+    work=$(mktemp -d /tmp/korvalis_e2e.XXXXXX)
+    trap 'e2e_cleanup; rm -rf "$work"' EXIT
+    cp "$1/examples/data/KONYVTAR.KDT" "$1/examples/data/KONYVTAR.KFO" "$work/"
+}

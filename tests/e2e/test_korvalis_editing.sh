@@ -13,9 +13,7 @@ source_dir=$(cd "$2" && pwd)
 program="$build/korvalis"
 [ -x "$program" ] || e2e_fail "$program is not built"
 
-work=$(mktemp -d /tmp/korvalis_editing.XXXXXX)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
-cp "$source_dir/examples/data/KONYVTAR.KDT" "$source_dir/examples/data/KONYVTAR.KFO" "$work/"
+e2e_sample_copy "$source_dir"
 
 line() { e2e_screen | sed -n "$1p"; }
 # Whether screen row R holds TEXT.

@@ -12,9 +12,7 @@ source_dir=$(cd "$2" && pwd)
 program="$build/korvalis"
 [ -x "$program" ] || e2e_fail "$program is not built"
 
-work=$(mktemp -d /tmp/korvalis_files.XXXXXX)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
-cp "$source_dir/examples/data/KONYVTAR.KDT" "$source_dir/examples/data/KONYVTAR.KFO" "$work/"
+e2e_sample_copy "$source_dir"
 data="$work/KONYVTAR.KDT"
 
 # The key wait drops keys that arrive while the program is busy: each key

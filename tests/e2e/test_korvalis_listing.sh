@@ -11,9 +11,7 @@ source_dir=$(cd "$2" && pwd)
 program="$build/korvalis"
 [ -x "$program" ] || e2e_fail "$program is not built"
 
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
-cp "$source_dir/examples/data/KONYVTAR.KDT" "$source_dir/examples/data/KONYVTAR.KFO" "$work/"
+e2e_sample_copy "$source_dir"
 printer="$work/printer.prn"
 
 # The sample's bytes, read in the C locale: one 81-byte record a row (a
