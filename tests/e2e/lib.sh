@@ -79,3 +79,21 @@ e2e_sample_copy() {  # SOURCE_DIR
     trap 'e2e_cleanup; rm -rf "$work"' EXIT
     cp "$1/examples/data/KONYVTAR.KDT" "$1/examples/data/KONYVTAR.KFO" "$work/"
 }
+
+# korvalis: the title box dismissed, the main menu's help shown.
+e2e_korvalis_past_title() {
+    e2e_wait_for "Nyomj le egy tetszöleges gombot!"
+    e2e_keys Space
+    e2e_wait_for "Adatbázis létrehozása vagy meglevö betöltése"
+}
+
+# korvalis, from the menu bar: Start, "Adatbázis betöltés", the sample
+# chosen in the picker and loaded (the Start pull-down stays open).
+e2e_korvalis_load_sample() {
+    e2e_keys s
+    e2e_wait_for "║ Adatbázis betöltés"
+    e2e_keys Enter
+    e2e_wait_for "│ KONYVTAR.KDT <..>"
+    e2e_keys Enter
+    e2e_wait_for "Adatszám:  200"
+}

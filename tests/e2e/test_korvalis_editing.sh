@@ -33,15 +33,8 @@ type_text() {  # PREFIX TEXT
 blinks() { e2e_tmux capture-pane -p -e -t "$e2e_session" | sed -n "$1p" | grep -q $'\e\\[[0-9;]*5[;m]'; }
 
 e2e_start "cd '$work' && TERM=tmux-256color '$program'; echo AFTER-KORVALIS rc=\$?"
-e2e_wait_for "Nyomj le egy tetszöleges gombot!"
-e2e_keys Space
-e2e_wait_for "Adatbázis létrehozása vagy meglevö betöltése"
-e2e_keys s
-e2e_wait_for "║ Adatbázis betöltés    ║"
-e2e_keys Enter
-e2e_wait_for "│ KONYVTAR.KDT <..>"
-e2e_keys Enter
-e2e_wait_for "Adatszám:  200"
+e2e_korvalis_past_title
+e2e_korvalis_load_sample
 
 # Felvitel: the grid on row 1.
 e2e_keys Right

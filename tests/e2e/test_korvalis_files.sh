@@ -18,18 +18,11 @@ data="$work/KONYVTAR.KDT"
 # The key wait drops keys that arrive while the program is busy: each key
 # is sent only once the screen shows that the one before it was taken.
 e2e_start "cd '$work' && TERM=tmux-256color '$program'; echo AFTER-KORVALIS rc=\$?"
-e2e_wait_for "Nyomj le egy tetszöleges gombot!"
-e2e_keys Space
-e2e_wait_for "Adatbázis létrehozása vagy meglevö betöltése"
+e2e_korvalis_past_title
 
 # Start, "Adatbázis betöltés": the picker lists the sample; Enter loads it.
-e2e_keys s
-e2e_wait_for "║ Adatbázis betöltés    ║"
-e2e_keys Enter
-e2e_wait_for "│ KONYVTAR.KDT <..>"
-e2e_keys Enter
+e2e_korvalis_load_sample
 e2e_wait_for "Adatsor:    1."
-e2e_wait_for "Adatszám:  200"
 
 # Felvitel: the grid edits the first field of row 1; an X is added to it.
 e2e_keys Right

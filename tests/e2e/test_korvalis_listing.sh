@@ -38,9 +38,7 @@ line() { e2e_screen | sed -n "$1p"; }
 
 # The key wait drops keys typed ahead: each key goes only after the screen
 # shows that the one before it was taken.
-e2e_wait_for "Nyomj le egy tetszöleges gombot!"
-e2e_keys Space
-e2e_wait_for "Adatbázis létrehozása vagy meglevö betöltése"
+e2e_korvalis_past_title
 
 # Listázás before anything is loaded.
 e2e_keys l
@@ -53,12 +51,7 @@ e2e_keys Escape
 e2e_wait_gone "║ Teljes lista ║"
 
 # Load the sample through the picker.
-e2e_keys s
-e2e_wait_for "║ Adatbázis betöltés"
-e2e_keys Enter
-e2e_wait_for "KONYVTAR.KDT"
-e2e_keys Enter
-e2e_wait_for "Adatszám:  200"
+e2e_korvalis_load_sample
 e2e_keys Escape
 e2e_wait_gone "║ Adatbázis betöltés"
 
