@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs what building and testing need, when it is missing (Debian/Ubuntu).
+# Installs what building and testing need, when it is missing (Debian/Ubuntu):
+# every package named in tools/packages.txt.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for pkg in g++ cmake make libncurses-dev libgtest-dev tmux ncurses-term; do
+while read -r pkg _; do
+  case "$pkg" in ''|'#'*) continue ;; esac
   have_pkg "$pkg" || need+=("$pkg")
-done
+done < tools/packages.txt
 if [ "${WITH_BENCH:-0}" = 1 ]; then
   have_pkg libbenchmark-dev || need+=(libbenchmark-dev)
 fi
