@@ -17,7 +17,7 @@
 
 #include "console/headless/headless.h"
 #include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
+#include "korvalis/database/database_load.h"
 #include "korvalis/database/save_commands.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"

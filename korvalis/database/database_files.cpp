@@ -9,12 +9,11 @@
 #include "console/files.h"
 #include "korvalis/database/database.h"
 #include "korvalis/database/remembered_inputs.h"
-#include "korvalis/database/storage_texts.h"
-#include "korvalis/screen/screen.h"
 
 namespace DatabaseFiles {
 
 int64_t records_in_file = 0;
+bool storage_ran_out = false;
 bool (*mask_filter_matches)(int32_t row) = nullptr;
 
 namespace {
@@ -82,6 +81,7 @@ int read_attempt() {
     using namespace console;
     Database::clear_rows();
     records_in_file = 0;
+    storage_ran_out = false;
 
     RecordFile file;
     uint8_t form[form_record_size];
@@ -119,7 +119,7 @@ int read_attempt() {
             break;
         }
         if (!Database::can_add_row()) {
-            show_message_and_wait(std::string(StorageTexts::memory_full));
+            storage_ran_out = true;
             break;
         }
         Database::allocate_row(n + 1);

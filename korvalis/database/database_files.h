@@ -1,7 +1,9 @@
 // A database on disk: the form file (.KFO, one 829-byte record: identifier,
 // header, field count, lengths, headings) and the data file (.KDT, one
 // 81-byte record per row, nothing else), how the two are read into the
-// Database and written from it, and how their names are made.
+// Database and written from it, and how their names are made. Nothing here
+// touches the screen: korvalis and the command-line tools share it (the
+// dialogs around it are in database_load.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +48,8 @@ void decode_form(const uint8_t* record);
 // Reads Database::form_file_name, then Database::data_file_name, into the
 // database (its rows released first). More records than the table holds:
 // the first 5000 are kept and records_in_file tells how many there were.
-// Storage running out shows "Betelt a memória!" and keeps what fitted.
+// Storage running out ends the read with the rows that fitted
+// (storage_ran_out tells).
 int read_attempt();
 // Writes the form record / rows first_row..row_count (only the rows that
 // match the mask while FilteredView::mask_on) to the named file, replacing
@@ -57,34 +60,13 @@ int write_data_attempt(const std::string& name);
 // Record count of the data file last read when it held more rows than the
 // table (0 otherwise).
 extern int64_t records_in_file;
+// Whether the last read stopped early because storage for rows ran out;
+// the rows that fitted are kept.
+extern bool storage_ran_out;
 
 // The mask filter's test of one row, installed by the filtered view. While
 // it is not there, the mask filter lets every row through.
 extern bool (*mask_filter_matches)(int32_t row);
-
-// ---- the commands' use: with the retry dialog ------------------------------------
-
-// Writes with retry; false when the user gave up (or the write was refused
-// because it would cut a file short).
-bool write_form_file(const std::string& name);
-bool write_data_file(const std::string& name);
-// Reads with retry after the names are set. A file that breaks its format,
-// or a read the user gave up, leaves an empty, unloaded database without
-// file names (and says which file it was). True when the database is in
-// memory.
-bool read_database();
-
-// The Start menu's first entry: asks about unsaved changes, lets the user
-// pick a data file and loads it with its form file.
-void load_database();
-// Its steps after the choice: the "Töltök!" window and the read.
-void load_chosen(const std::string& data_name);
-
-// Whether writing rows to this data file would drop records of it: it is
-// the file last loaded cut short at 5000 rows. The data writer refuses it.
-bool would_cut_file(const std::string& data_name);
-// A new database has nothing to do with the file loaded cut short.
-void forget_cut_file();
 
 // ---- names -------------------------------------------------------------------
 

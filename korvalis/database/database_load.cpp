@@ -6,7 +6,7 @@
 
 #include "console/files.h"
 #include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
+#include "korvalis/database/database_load.h"
 #include "korvalis/database/remembered_inputs.h"
 #include "korvalis/screen/io_error.h"
 #include "korvalis/database/storage_texts.h"
@@ -64,6 +64,7 @@ bool read_database() {
     int outcome = 0;
     const bool done = with_retry([&outcome] {
         outcome = read_attempt();
+        if (storage_ran_out) show_message_and_wait(std::string(StorageTexts::memory_full));
         // A file that breaks its format is not retried: the answer would be
         // the same.
         return outcome > 0 ? outcome : 0;

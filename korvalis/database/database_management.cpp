@@ -4,7 +4,7 @@
 
 #include "console/files.h"
 #include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
+#include "korvalis/database/database_load.h"
 #include "korvalis/database/save_commands.h"
 #include "korvalis/screen/io_error.h"
 #include "korvalis/database/storage_texts.h"

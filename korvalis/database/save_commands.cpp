@@ -6,7 +6,7 @@
 #include <string>
 
 #include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
+#include "korvalis/database/database_load.h"
 #include "korvalis/database/database_management.h"
 #include "korvalis/database/remembered_inputs.h"
 #include "korvalis/database/storage_texts.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
+#include "korvalis/database/database_load.h"
 #include "korvalis/database/database_management.h"
 #include "korvalis/database/save_commands.h"
 #include "korvalis/input/file_picker.h"

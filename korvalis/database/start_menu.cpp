@@ -1,7 +1,7 @@
 // The Start menu's entries: load, new, rename, delete a database and define
 // its fields. After any entry the last key is cleared, so the pull-down
 // does not act on a key the command has used.
-#include "korvalis/database/database_files.h"
+#include "korvalis/database/database_load.h"
 #include "korvalis/database/database_management.h"
 #include "korvalis/database/field_definition.h"
 #include "korvalis/screen/key_wait.h"

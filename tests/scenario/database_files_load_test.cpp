@@ -2,7 +2,7 @@
 // load that succeeds, files refused for breaking their format (named in the
 // message, leaving an empty, unloaded database), a missing data file with
 // "N" and "I", and storage running out.
-#include "korvalis/database/database_files.h"
+#include "korvalis/database/database_load.h"
 
 #include "korvalis/database/database_management.h"
 #include "korvalis/database/storage_texts.h"

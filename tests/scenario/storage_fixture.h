@@ -21,7 +21,7 @@
 #include "console/files_testing.h"
 #include "console/glyphs.h"
 #include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
+#include "korvalis/database/database_load.h"
 #include "korvalis/database/remembered_inputs.h"
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/io_error.h"
