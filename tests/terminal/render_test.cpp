@@ -36,8 +36,10 @@ struct Model {
     int cursor_style = 0;
 
     int top = 0, bottom = 0;  // scroll region, 0-based rows
+    bool bce = true;          // erasing fills with the current background
 
-    Model(int c, int r) : cols(c), rows(r), grid(static_cast<size_t>(c * r)), bottom(r - 1) {}
+    Model(int c, int r, bool erase_in_background = true)
+        : cols(c), rows(r), grid(static_cast<size_t>(c * r)), bottom(r - 1), bce(erase_in_background) {}
 
     // Moves rows from..to (0-based) of the region one line up or down; the
     // line that comes in is blank in the current background.
@@ -63,7 +65,9 @@ struct Model {
     void erase(int from, int to) {
         for (int i = from; i < to; ++i) {
             grid[static_cast<size_t>(i)] = Cell{};
-            grid[static_cast<size_t>(i)].sgr.bg = sgr.bg;  // xterm erases in the current background
+            // xterm erases in the current background; a terminal without
+            // bce in its default colours.
+            if (bce) grid[static_cast<size_t>(i)].sgr.bg = sgr.bg;
         }
     }
     void sgr_param(int p) {
@@ -103,6 +107,10 @@ struct Model {
             } else if (b == '\n') {
                 line_feed();
                 ++i;
+            } else if (b == '\r') {
+                x = 0;
+                wrap_pending = false;
+                ++i;
             } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
                 size_t j = i + 2;
                 bool priv = j < bytes.size() && bytes[j] == '?';
@@ -138,6 +146,13 @@ struct Model {
                     break;
                 case 'K':
                     erase(y * cols + x, (y + 1) * cols);
+                    break;
+                case 'X':  // erase characters; the cursor stays
+                    erase(y * cols + x, y * cols + std::min(cols, x + std::max(1, params[0])));
+                    break;
+                case 'C':
+                    x = std::min(cols - 1, x + std::max(1, params[0]));
+                    wrap_pending = false;
                     break;
                 case 'J':
                     erase(params[0] == 2 ? 0 : y * cols + x, rows * cols);
@@ -333,11 +348,15 @@ TEST_F(RenderDiff, AdjacentCellsNeedNoSecondMove) {
     EXPECT_EQ(again(), "\x1b[5;10HAB\x1b[1;1H");
 }
 
-TEST_F(RenderDiff, ShortGapIsRewrittenInsteadOfMoved) {
+TEST_F(RenderDiff, ShortGapIsRewrittenLongGapSkipped) {
     page.set(10, 5, 'A', 0x07);
     page.set(12, 5, 'B', 0x07);
-    page.set(40, 5, 'C', 0x07);  // far away: a move is cheaper
-    EXPECT_EQ(again(), "\x1b[5;10HA B\x1b[5;40HC\x1b[1;1H");
+    page.set(40, 5, 'C', 0x07);  // far away: a move to the right is cheaper
+    page.set(1, 5, 'D', 0x07);   // back to the first column: a carriage return
+    EXPECT_EQ(again(), "\x1b[5;1HD\x1b[8CA B\x1b[27CC\x1b[1;1H");
+    caps.cuf.clear();            // a terminal without it: the absolute move
+    page.set(60, 5, 'E', 0x07);
+    EXPECT_EQ(again(), "\x1b[5;60HE\x1b[1;1H");
 }
 
 TEST_F(RenderDiff, HighlightBarIsOneMoveOneColourChangeAndTheText) {
@@ -392,7 +411,7 @@ TEST_F(RenderDiff, CursorMovesHidesAndChangesShape) {
 
 void replay(Caps caps, int cols, int rows, bool mono, unsigned seed) {
     std::mt19937 rng(seed);
-    Model model(cols, rows);
+    Model model(cols, rows, caps.bce);
     Shown shown;
     Page page;
     uint8_t border = 0;
@@ -464,7 +483,9 @@ TEST(RenderScroll, AListMovedOneLineSendsTheNewLineNotThePage) {
         terminal::render(caps, shown, f, out);
         model.feed(out);
         expect_screen(model, f, caps);
-        EXPECT_NE(out.find(up ? "\x1b[5;22r" : "\x1b[5;22r"), std::string::npos);
+        // The region is set for the first step and stays for the next.
+        EXPECT_EQ(out.find("\x1b[5;22r") != std::string::npos, up);
+        EXPECT_EQ(out.find(";22r") != std::string::npos, up);
         EXPECT_LT(out.size(), 200u) << "sent " << out.size() << " bytes";
     }
 }
