@@ -7,6 +7,8 @@
 int main() {
     console::InitOptions options;
     options.alternate_screen = false;
+    // Row 25 stays empty on every screen of the reader; its titles are on row 1.
+    options.spare_row = 25;
     console::init(options);
     try {
         magreader::run();

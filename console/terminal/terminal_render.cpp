@@ -223,15 +223,24 @@ struct Writer {
 
     // A terminal that wraps at once would scroll after the last cell of the
     // window or of the scroll region.
+    bool wraps_at_once(int column) const {
+        return caps.auto_margin && !caps.eat_newline && column == frame.term_columns;
+    }
     bool unwritable_corner(int column, int row) const {
-        if (!caps.auto_margin || caps.eat_newline || column != frame.term_columns) return false;
+        if (!wraps_at_once(column)) return false;
         int t = term_row(row);
         return t == frame.term_rows || (s.region_top > 0 && t == s.region_bottom);
     }
 
     void write_cell(int column, int row) {
         record_cell(column, row);
-        if (unwritable_corner(column, row)) return;
+        // The last cell of the region's last row: the region goes first.
+        if (wraps_at_once(column) && s.region_top > 0 && term_row(row) == s.region_bottom) whole_region();
+        if (unwritable_corner(column, row)) {
+            // Not what the terminal shows: a scroll may bring it into reach.
+            mark_stale(column, row);
+            return;
+        }
         Style st = cell_style(column, row);
         uint8_t ch = cell_char(column, row);
         move_to(column, row);
