@@ -491,8 +491,9 @@ struct Writer {
                 if (!cell_shown(c, row)) return true;
             return false;
         };
-        bool top_changed = s.view_top != 1 && changed(1);
-        bool bottom_changed = s.view_top == 1 && changed(screen_rows);
+        // A change on both edge rows keeps the view as it is.
+        bool top_changed = changed(1);
+        bool bottom_changed = changed(screen_rows);
         if (top_changed && !bottom_changed) return 1;
         if (bottom_changed && !top_changed) return 2;
         return s.view_top;
