@@ -167,6 +167,7 @@ private:
     }
 
     void escape(std::string_view s) {
+        if (s.size() < 2) return;  // ESC before another ESC
         switch (table_code(s)) {
             case printer_reset: initialise(); return;
             case printer_condensed_on: case printer_condensed_off:

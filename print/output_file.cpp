@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace printout {
@@ -61,6 +62,9 @@ std::string write_output(const std::string& path, const std::string& bytes, std:
         written = path;
         return write_all(STDOUT_FILENO, bytes) ? "" : system_error();
     }
+    struct stat st {};
+    if (path.back() == '/' || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+        return std::strerror(EISDIR);  // a directory: no numbered file beside it
     int fd = -1;
     for (int number = 1; number <= most_numbers && fd < 0; ++number) {
         written = number == 1 ? path : numbered_name(path, number);
