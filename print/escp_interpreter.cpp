@@ -57,7 +57,14 @@ public:
                 i += len;
                 continue;
             }
-            control_or_print(c);
+            if (printable(c)) {  // a stretch of text goes in at once
+                size_t end = i + 1;
+                while (end < b.size() && printable(static_cast<uint8_t>(b[end]))) ++end;
+                print(b.substr(i, end - i));
+                i = end;
+                continue;
+            }
+            control(c);
             ++i;
         }
         if (!page_.lines.empty()) pages_.push_back(std::move(page_));
@@ -71,7 +78,7 @@ private:
         condensed_ = false;
         double_width_ = false;
         one_line_wide_ = false;
-        char_set_ = set_usa;
+        set_char_set(set_usa);
         form_lines_ = options_.form_lines;
         tabs_.clear();
         for (int t = 8 * pica_advance; t < form_width; t += 8 * pica_advance) tabs_.push_back(t);
@@ -85,14 +92,16 @@ private:
         return a;
     }
 
-    char32_t glyph(uint8_t c) const {
-        if (char_set_ == set_sweden)
-            for (const auto& [code, ch] : swedish)
-                if (code == c) return ch;
-        return console::cp437_to_unicode(c);
+    static bool printable(uint8_t c) { return c >= 0x20 && c != 0x7F; }
+
+    void set_char_set(uint8_t set) {
+        char_set_ = set;
+        for (int c = 0; c < 256; ++c) glyphs_[c] = console::cp437_to_unicode(static_cast<uint8_t>(c));
+        if (set == set_sweden)
+            for (const auto& [code, ch] : swedish) glyphs_[code] = ch;
     }
 
-    void control_or_print(uint8_t c) {
+    void control(uint8_t c) {
         switch (c) {
             case 0x0D: x_ = 0; return;                       // CR
             case 0x0A: case 0x0B: line_feed(); return;       // LF, VT
@@ -104,26 +113,35 @@ private:
             case 0x08: x_ = std::max(0, x_ - advance()); return;  // BS
             case 0x09: tab(); return;                        // HT
             case 0x18: cancel_line(); return;                // CAN
-            default: break;
+            default: return;  // other controls print nothing
         }
-        if (c < 0x20 || c == 0x7F) return;  // other controls print nothing
-        print(glyph(c));
     }
 
-    void print(char32_t ch) {
+    // Printable bytes, as far as the line takes them; the printer wraps a
+    // full line and goes on on the next.
+    void print(std::string_view text) {
         const int a = advance();
-        if (x_ + a > form_width) line_feed();  // the printer wraps a full line
+        while (!text.empty()) {
+            if (x_ + a > form_width) line_feed();
+            Run& run = run_at_position(a);
+            const size_t room = static_cast<size_t>((form_width - x_) / a);
+            const size_t take = std::min(text.size(), room);
+            for (size_t k = 0; k < take; ++k) run.text.push_back(glyphs_[static_cast<uint8_t>(text[k])]);
+            x_ += a * static_cast<int>(take);
+            text.remove_prefix(take);
+        }
+    }
+
+    // The run that goes on at the print position in the current style, or a
+    // new one.
+    Run& run_at_position(int a) {
         Line& line = current_line();
         if (!line.runs.empty()) {
             Run& last = line.runs.back();
-            if (last.style == style_ && last.advance == a && last.end() == x_) {
-                last.text.push_back(ch);
-                x_ += a;
-                return;
-            }
+            if (last.style == style_ && last.advance == a && last.end() == x_) return last;
         }
-        line.runs.push_back(Run{x_, a, style_, std::u32string(1, ch)});
-        x_ += a;
+        line.runs.push_back(Run{x_, a, style_, {}});
+        return line.runs.back();
     }
 
     Line& current_line() {
@@ -194,7 +212,7 @@ private:
             case '_': style_.overline = (n & 3) != 0; break;
             case '4': style_.italic = true; break;
             case '5': style_.italic = false; break;
-            case 'R': char_set_ = n == set_sweden ? set_sweden : set_usa; break;
+            case 'R': set_char_set(n == set_sweden ? set_sweden : set_usa); break;
             case 'P': pitch_ = Pitch::pica; break;
             case 'M': pitch_ = Pitch::elite; break;
             case 'g': pitch_ = Pitch::fifteen; break;
@@ -241,6 +259,7 @@ private:
     bool double_width_ = false;
     bool one_line_wide_ = false;  // SO: double width to the end of the line
     uint8_t char_set_ = set_usa;
+    std::array<char32_t, 256> glyphs_{};  // the code page in the current set
     int form_lines_ = default_form_lines;
     std::vector<int> tabs_;
     int x_ = 0;
