@@ -12,6 +12,7 @@ while read -r pkg _; do
 done < tools/packages.txt
 if [ "${WITH_BENCH:-0}" = 1 ]; then
   have_pkg libbenchmark-dev || need+=(libbenchmark-dev)
+  have_pkg less || need+=(less)  # the peer of bench_programs_pty
 fi
 [ ${#need[@]} -eq 0 ] && exit 0
 
