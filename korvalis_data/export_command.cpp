@@ -28,11 +28,13 @@ int export_command(const Options& o) {
     switch (format) {
     case Format::tsv: bytes = tsv_of_database(o.keep_blanks); break;
     case Format::jsonl: bytes = jsonl_of_database(o.keep_blanks); break;
-    case Format::sqlite: bytes = sqlite_bytes_of_database(o.keep_blanks); break;
+    case Format::sqlite:
+        sqlite_of_database(o.keep_blanks, [&](std::string_view image) { write_output(o.output, image); });
+        break;
     case Format::sql: bytes = sql_of_database(o.keep_blanks); break;
     default: bytes = csv_of_database(o.keep_blanks); break;
     }
-    write_output(o.output, bytes);
+    if (format != Format::sqlite) write_output(o.output, bytes);
     std::fprintf(stderr, "korvalis-data: %d rows, %d fields from %s to %s (%s%s)\n", Database::row_count,
                  Database::layout.field_count, console::cp437_to_utf8(Database::data_file_name).c_str(),
                  to_stdout ? "standard output" : o.output.c_str(), format_name(format),

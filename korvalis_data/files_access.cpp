@@ -150,15 +150,16 @@ std::string read_input(const std::string& name) {
     }
     const std::string path = code_page_path(name);
     struct stat st {};
-    if (::stat(console::disk_path(console::resolve_case(path)).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        st.st_size > input_limit)
-        throw Refusal(name + ": too large for a korvalis database");
+    if (::stat(console::disk_path(console::resolve_case(path)).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (st.st_size > input_limit) throw Refusal(name + ": too large for a korvalis database");
+        bytes.reserve(static_cast<size_t>(st.st_size) + 1);  // read in place, not grown by doubling
+    }
     const int err = console::read_whole_file(path, bytes);
     if (err != 0) throw Refusal(name + ": " + file_error_text(err));
     return bytes;
 }
 
-void write_output(const std::string& name, const std::string& bytes) {
+void write_output(const std::string& name, std::string_view bytes) {
     if (name.empty() || name == "-") {
         size_t done = 0;
         while (done < bytes.size()) {

@@ -4,6 +4,7 @@
 // an input whole, and writing an output atomically (or to standard output).
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace korvalis_data {
 
@@ -39,7 +40,7 @@ std::string read_input(const std::string& name);
 
 // A whole output: standard output for "" or "-", else the file replaced as
 // a whole (a temporary beside it, synced, renamed over it).
-void write_output(const std::string& name, const std::string& bytes);
+void write_output(const std::string& name, std::string_view bytes);
 
 // A file layer error number in words.
 std::string file_error_text(int err);

@@ -48,7 +48,7 @@ struct Place {
     }
 };
 
-Table read_table(const Options& o, Format format, const std::string& bytes, const std::string& shown,
+Table read_table(const Options& o, Format format, std::string& bytes, const std::string& shown,
                  SavedLayout& layout) {
     switch (format) {
     case Format::tsv: return read_tsv(bytes, shown, max_rows);
@@ -86,9 +86,10 @@ int import_command(const Options& o) {
         throw Refusal(db.names.shown + ": the database exists; --force replaces it");
 
     const std::string shown = shown_input(o.input);
-    const std::string bytes = read_input(o.input);
+    std::string bytes = read_input(o.input);
     SavedLayout layout;
     Table table = read_table(o, format, bytes, shown, layout);
+    std::string().swap(bytes);  // the table holds what is needed
     const Place place{shown, table};
     const size_t columns = table.columns();
     const size_t rows = table.rows();
@@ -120,6 +121,9 @@ int import_command(const Options& o) {
                 throw Refusal(place(r, c) + ": the value holds " + bad + "; --replace-unknown puts ? for it");
             cp.ends.push_back(static_cast<uint32_t>(cp.text.size()));
         }
+
+    std::string().swap(table.text);  // the code page copy holds the values now
+    std::vector<uint32_t>().swap(table.ends);
 
     // Field lengths: given, or the layout of an exported SQLite file, or
     // the longest value or heading of each column.

@@ -39,13 +39,17 @@ const char layout_schema[] =
 
 }  // namespace
 
-std::string sqlite_bytes_of_database(bool keep_blanks) {
+void sqlite_of_database(bool keep_blanks, const std::function<void(std::string_view)>& sink) {
     Connection c;
     auto fail = [&](const char* what) -> void {
         throw Refusal(std::string("SQLite: ") + what + ": " + sqlite3_errmsg(c.db));
     };
-    if (sqlite3_open_v2(":memory:", &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    // An in-memory file of the memdb VFS: its image is the finished file,
+    // and a small page cache keeps the pages from being held twice.
+    if (sqlite3_open_v2("file:korvalis_export?vfs=memdb", &c.db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
         fail("cannot open a database in memory");
+    if (sqlite3_exec(c.db, "PRAGMA cache_size = 8", nullptr, nullptr, nullptr) != SQLITE_OK) fail("cache size");
     const int fields = Database::layout.field_count;
     const std::vector<std::string> columns = sql_column_names();
     const std::string table = sql_table_name();
@@ -102,11 +106,9 @@ std::string sqlite_bytes_of_database(bool keep_blanks) {
     if (sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail("commit");
 
     sqlite3_int64 size = 0;
-    unsigned char* image = sqlite3_serialize(c.db, "main", &size, 0);
+    const unsigned char* image = sqlite3_serialize(c.db, "main", &size, SQLITE_SERIALIZE_NOCOPY);
     if (image == nullptr) fail("serialize");
-    std::string bytes(reinterpret_cast<const char*>(image), static_cast<size_t>(size));
-    sqlite3_free(image);
-    return bytes;
+    sink(std::string_view(reinterpret_cast<const char*>(image), static_cast<size_t>(size)));
 }
 
 namespace {
@@ -143,21 +145,21 @@ void read_layout(sqlite3* db, const std::string& shown, SavedLayout& layout) {
 
 }  // namespace
 
-Table read_sqlite(const std::string& bytes, const std::string& shown, const std::string& wanted, size_t max_rows,
+Table read_sqlite(std::string& bytes, const std::string& shown, const std::string& wanted, size_t max_rows,
                   SavedLayout& layout) {
     Connection c;
     if (sqlite3_open_v2(":memory:", &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         throw Refusal("SQLite: cannot open a database in memory");
-    auto* image = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size() + 1));
-    if (image == nullptr) throw Refusal("out of memory");
-    std::memcpy(image, bytes.data(), bytes.size());
+    // SQLite reads the file's bytes where they are (read-only, so it never
+    // writes into them); the connection ends before the caller frees them.
+    auto* image = reinterpret_cast<unsigned char*>(bytes.data());
     // A file in write-ahead-log mode reads as an ordinary one in memory
     // (a log beside it that was never checkpointed is not read).
     if (bytes.size() >= 100 && image[18] == 2 && image[19] == 2) image[18] = image[19] = 1;
-    if (sqlite3_deserialize(c.db, "main", image, static_cast<sqlite3_int64>(bytes.size()),
-                            static_cast<sqlite3_int64>(bytes.size()) + 1,
-                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
+    const auto size = static_cast<sqlite3_int64>(bytes.size());
+    if (sqlite3_deserialize(c.db, "main", image, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
         throw Refusal(shown + ": not an SQLite database");
+    sqlite3_exec(c.db, "PRAGMA cache_size = 8", nullptr, nullptr, nullptr);
 
     std::vector<std::string> tables;
     {
