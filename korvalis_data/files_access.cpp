@@ -126,6 +126,19 @@ void load_database(const DatabaseNames& names) {
         throw Refusal((form_failed ? form : data) + ": " + file_error_text(err));
     }
     if (DatabaseFiles::storage_ran_out) throw Refusal(data + ": out of memory");
+    // Where the model loads the whole records of a file that ends in a
+    // partial one, the stray bytes are left out; the user hears of it.
+    console::RecordFile file;
+    if (console::open_for_reading(file, names.data, DatabaseFiles::data_record_size) == 0) {
+        bool partial = false;
+        const size_t records = console::record_count(file, &partial);
+        console::close_file(file);
+        if (partial)
+            std::fprintf(stderr,
+                         "korvalis-data: warning: %s ends in a partial record after %zu whole ones; "
+                         "only the whole records are taken\n",
+                         data.c_str(), records);
+    }
     if (DatabaseFiles::records_in_file > 0)
         std::fprintf(stderr,
                      "korvalis-data: warning: %s holds %lld rows; korvalis reads only the first %d, "

@@ -2,7 +2,11 @@
 // with what is wrong, and export refuses it too.
 #include "data_fixture.h"
 
+#include <algorithm>
 #include <functional>
+
+#include "korvalis/database/database.h"
+#include "korvalis/database/database_files.h"
 
 namespace {
 
@@ -54,6 +58,21 @@ TEST_P(BrokenDatabase, ExportRefusesOrWarns) {
     write("KONYVTAR.KFO", form);
     write("KONYVTAR.KDT", data);
     const int status = run({"export", "KONYVTAR", "-o", "out.csv"});
+    if (std::string(GetParam().name) == "partial record") {
+        // Export reads as korvalis loads: where the model takes the whole
+        // records of such a file, so does export, with a warning.
+        Database::clear_rows();
+        Database::reset();
+        Database::form_file_name = "KONYVTAR.KFO";
+        Database::data_file_name = "KONYVTAR.KDT";
+        if (DatabaseFiles::read_attempt() == 0) {
+            ASSERT_EQ(status, 0) << err;
+            EXPECT_NE(err.find("KONYVTAR.KDT ends in a partial record after 200 whole ones"), std::string::npos) << err;
+            const std::string csv = read("out.csv");
+            EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 201);
+            return;
+        }
+    }
     if (std::string(GetParam().name) == "more than 5000 rows") {
         // korvalis loads the first 5000 with a warning; so does export.
         ASSERT_EQ(status, 0) << err;
