@@ -18,8 +18,9 @@ const char usage_text[] =
     "Usage: korvalis-data info   DB\n"
     "       korvalis-data check  DB\n"
     "       korvalis-data export DB [-o OUT] [-f FORMAT] [--keep-blanks]\n"
-    "       korvalis-data import IN -o DB [-f FORMAT] [--table NAME] [--widths N,N,...]\n"
-    "                            [--header TEXT] [--force] [--replace-unknown]\n";
+    "       korvalis-data import IN -o DB [-f FORMAT] [--table NAME]\n"
+    "                            [--widths N,N,...] [--header TEXT] [--force]\n"
+    "                            [--replace-unknown]\n";
 
 const char help_text[] =
     "Takes a korvalis database (a .KDT data file and its .KFO form file) out to\n"
