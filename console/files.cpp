@@ -135,6 +135,36 @@ mode_t default_file_mode() {
     return 0666 & ~mask;
 }
 
+// mkstemp makes a file of ours with mode 0600; the saved file is to keep
+// the owner, group and mode of the file it replaces. A user who may not give
+// the file to its owner can still keep its group (one of the user's own):
+// a shared file stays readable by the rest of its group. The mode comes
+// after the owner, and both after the last write, because a change of owner
+// and a write by anyone but root clear the set-id bits. A set-id bit whose user or group could not be kept is
+// dropped: it would now run as the saver.
+void keep_owner_and_mode(const RecordFile& file) {
+    const int fd = file.fd;
+    mode_t mode = static_cast<mode_t>(file.mode);
+    if (file.old_owner < 0) {  // a new file
+        fchmod(fd, mode);
+        return;
+    }
+    const auto uid = static_cast<uid_t>(file.old_owner);
+    const auto gid = static_cast<gid_t>(file.old_group);
+    bool owner_kept = uid == geteuid();
+    bool group_kept = gid == getegid();
+    if (!owner_kept || !group_kept) {
+        if (fchown(fd, uid, gid) == 0) {
+            owner_kept = group_kept = true;
+        } else if (!group_kept && fchown(fd, static_cast<uid_t>(-1), gid) == 0) {
+            group_kept = true;
+        }
+    }
+    if (!owner_kept) mode &= ~static_cast<mode_t>(S_ISUID);
+    if (!group_kept) mode &= ~static_cast<mode_t>(S_ISGID);
+    fchmod(fd, mode);
+}
+
 }  // namespace
 
 // ---- reading ---------------------------------------------------------------
@@ -250,14 +280,15 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
         if (errno == ENOENT || errno == ENOTDIR) return dos::path_not_found;
         return dos_error_from_errno(errno, FileOp::write);
     }
-    // mkstemp makes 0600; the saved file keeps the mode (and, where we may,
-    // the owner) of the file it replaces, or gets the usual mode of a new one.
+    // The owner, group and mode are given at the commit: a write by anyone
+    // but root clears the set-id bits, and until then the file is private.
     if (exists) {
-        fchmod(fd, st.st_mode & 07777);
-        if (st.st_uid != geteuid() || st.st_gid != getegid())
-            if (fchown(fd, st.st_uid, st.st_gid) != 0) { /* not ours to give away */ }
+        file.old_owner = static_cast<long>(st.st_uid);
+        file.old_group = static_cast<long>(st.st_gid);
+        file.mode = st.st_mode & 07777;
     } else {
-        fchmod(fd, default_file_mode());
+        file.old_owner = file.old_group = -1;
+        file.mode = default_file_mode();
     }
 
     file.fd = fd;
@@ -285,6 +316,7 @@ int commit_replace(RecordFile& file) {
     if (file.fd < 0) return dos::file_not_open;
     if (!file.writing) return dos::not_open_for_writing;
 
+    keep_owner_and_mode(file);
     int err = sync_fd(file.fd, Step::fsync);
     if (err != 0) {
         abandon_replace(file);

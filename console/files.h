@@ -32,6 +32,11 @@ struct RecordFile {
     bool writing = false;
     std::string target;  // disk path being replaced (writing)
     std::string temp;    // temporary file beside it (writing)
+    // What the replacing file is given at the commit: the owner and group of
+    // the file it replaces (-1 for a new file) and the mode.
+    long old_owner = -1;
+    long old_group = -1;
+    unsigned mode = 0;
 };
 
 // Opens an existing file for reading records of record_size bytes.
