@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/file_locks.h"
 #include "console/files.h"
 #include "console/files_internal.h"
 #include "console/files_testing.h"
@@ -38,6 +39,7 @@ void reset() {
     for (int& e : pending_error) e = 0;
     pending_interrupts = 0;
     pending_short_writes = 0;
+    refuse_locks(false);
 }
 
 // Takes the pending fault of a step: its errno value, or 0.
@@ -123,6 +125,7 @@ int sync_fd(int fd, Step step) {
 
 void reset_file(RecordFile& file) {
     file.fd = -1;
+    file.hold_fd = -1;
     file.writing = false;
     file.target.clear();
     file.temp.clear();
@@ -270,6 +273,10 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
 
+    // Temporary files of this target left by a save that was killed or cut
+    // off by a power loss: nothing else would ever remove them.
+    remove_stale_temporaries(dir, base);
+
     int fd = -1;
     if (int err = take(Step::create_temp)) {
         errno = err;
@@ -296,6 +303,7 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
     file.writing = true;
     file.target = target;
     file.temp = name.data();
+    file.hold_fd = hold_lock_on(file.temp);
     return 0;
 }
 
@@ -312,7 +320,7 @@ int write_records(RecordFile& file, const uint8_t* records, size_t count) {
     return dos_error_from_errno(err, FileOp::write);
 }
 
-int commit_replace(RecordFile& file) {
+int prepare_replace(RecordFile& file) {
     if (file.fd < 0) return dos::file_not_open;
     if (!file.writing) return dos::not_open_for_writing;
 
@@ -332,6 +340,12 @@ int commit_replace(RecordFile& file) {
         abandon_replace(file);
         return dos_error_from_errno(close_err, FileOp::write);
     }
+    return 0;
+}
+
+int install_replace(RecordFile& file, FileLock* take_over) {
+    if (!file.writing || file.temp.empty()) return dos::not_open_for_writing;
+    if (file.fd >= 0) return dos::general_failure;  // not prepared
 
     int rename_err = take(Step::rename);
     if (rename_err == 0 && ::rename(file.temp.c_str(), file.target.c_str()) != 0) rename_err = errno;
@@ -339,6 +353,14 @@ int commit_replace(RecordFile& file) {
         abandon_replace(file);
         return dos_error_for(rename_err, FileOp::write, file.target);
     }
+    // The lock on the temporary file is now a lock on the new file.
+    if (take_over != nullptr) {
+        release_lock(*take_over);
+        take_over->fd = file.hold_fd;
+    } else if (file.hold_fd >= 0) {
+        ::close(file.hold_fd);
+    }
+    file.hold_fd = -1;
 
     // The new file is in place. If the directory cannot be synced the error
     // is still reported, so that the user saves again rather than trusting
@@ -347,14 +369,21 @@ int commit_replace(RecordFile& file) {
     reset_file(file);
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return 0;  // nothing to sync through; the rename is done
-    err = sync_fd(dfd, Step::sync_directory);
+    int err = sync_fd(dfd, Step::sync_directory);
     ::close(dfd);
     return err == 0 ? 0 : dos_error_from_errno(err, FileOp::write);
+}
+
+int commit_replace(RecordFile& file, FileLock* take_over) {
+    if (int err = prepare_replace(file)) return err;
+    return install_replace(file, take_over);
 }
 
 void abandon_replace(RecordFile& file) {
     if (file.fd >= 0) ::close(file.fd);
     if (file.writing && !file.temp.empty()) ::unlink(file.temp.c_str());
+    // Unlocked only once the name is gone.
+    if (file.hold_fd >= 0) ::close(file.hold_fd);
     reset_file(file);
 }
 

@@ -34,6 +34,10 @@ struct RecordFile {
     std::string temp;    // temporary file beside it (writing)
     // What the replacing file is given at the commit: the owner and group of
     // the file it replaces (-1 for a new file) and the mode.
+    // A second descriptor of the temporary file holding an advisory lock on
+    // it while it is written: a later save sees that a live process owns
+    // it. After the rename it names the new file (file_locks.h).
+    int hold_fd = -1;
     long old_owner = -1;
     long old_group = -1;
     unsigned mode = 0;
@@ -63,8 +67,20 @@ int write_records(RecordFile& file, const uint8_t* records, size_t count);
 
 // Flushes (fsync), closes (a failing close is a failed write), renames the
 // temporary file over the target and syncs the directory. On failure the
-// temporary file is removed and the target is as it was.
-int commit_replace(RecordFile& file);
+// temporary file is removed and the target is as it was. With `take_over`,
+// the lock held on the temporary file becomes that lock, now on the new
+// file (the one it held before is released): a database's lock follows its
+// data file through every save, with no moment in which it is free.
+struct FileLock;
+int commit_replace(RecordFile& file, FileLock* take_over = nullptr);
+
+// The two halves of commit_replace, for files saved as a pair: the first
+// makes the temporary file whole on disk (fsync, close) without touching
+// the target, so that a pair is installed only when both halves are ready;
+// the second renames it over the target. Each removes the temporary file
+// when it fails; a prepared file is still given up with abandon_replace.
+int prepare_replace(RecordFile& file);
+int install_replace(RecordFile& file, FileLock* take_over = nullptr);
 
 // Gives up a replace: the temporary file is removed, the target untouched.
 void abandon_replace(RecordFile& file);

@@ -18,6 +18,10 @@ void fail_next(Step step, int err);
 void interrupt_next_writes(int count);
 void shorten_next_writes(int count);
 
+// While on, every advisory lock is refused as by a file system that keeps
+// none (flock failing with ENOLCK).
+void refuse_locks(bool on);
+
 // Clears every pending fault.
 void reset();
 
