@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "console/file_locks.h"
@@ -28,15 +29,20 @@ namespace files_testing {
 namespace {
 constexpr int step_count = 6;
 int pending_error[step_count] = {};
+int pending_skips[step_count] = {};
 int pending_interrupts = 0;
 int pending_short_writes = 0;
 }  // namespace
 
-void fail_next(Step step, int err) { pending_error[static_cast<int>(step)] = err; }
+void fail_next(Step step, int err, int after) {
+    pending_error[static_cast<int>(step)] = err;
+    pending_skips[static_cast<int>(step)] = after;
+}
 void interrupt_next_writes(int count) { pending_interrupts = count; }
 void shorten_next_writes(int count) { pending_short_writes = count; }
 void reset() {
     for (int& e : pending_error) e = 0;
+    for (int& n : pending_skips) n = 0;
     pending_interrupts = 0;
     pending_short_writes = 0;
     refuse_locks(false);
@@ -45,6 +51,10 @@ void reset() {
 // Takes the pending fault of a step: its errno value, or 0.
 static int take(Step step) {
     int& e = pending_error[static_cast<int>(step)];
+    if (e != 0 && pending_skips[static_cast<int>(step)] > 0) {
+        --pending_skips[static_cast<int>(step)];
+        return 0;
+    }
     int err = e;
     e = 0;
     return err;
@@ -343,16 +353,25 @@ int prepare_replace(RecordFile& file) {
     return 0;
 }
 
-int install_replace(RecordFile& file, FileLock* take_over) {
+namespace {
+
+// The rename of a prepared temporary file over its target. On failure the
+// temporary file is removed. The lock held on it stays for finish_install.
+int rename_into_place(RecordFile& file) {
     if (!file.writing || file.temp.empty()) return dos::not_open_for_writing;
     if (file.fd >= 0) return dos::general_failure;  // not prepared
-
     int rename_err = take(Step::rename);
     if (rename_err == 0 && ::rename(file.temp.c_str(), file.target.c_str()) != 0) rename_err = errno;
     if (rename_err != 0) {
         abandon_replace(file);
         return dos_error_for(rename_err, FileOp::write, file.target);
     }
+    file.temp.clear();
+    return 0;
+}
+
+// After the rename: the lock, and the sync of the directory.
+int finish_install(RecordFile& file, FileLock* take_over) {
     // The lock on the temporary file is now a lock on the new file.
     if (take_over != nullptr) {
         release_lock(*take_over);
@@ -372,6 +391,67 @@ int install_replace(RecordFile& file, FileLock* take_over) {
     int err = sync_fd(dfd, Step::sync_directory);
     ::close(dfd);
     return err == 0 ? 0 : dos_error_from_errno(err, FileOp::write);
+}
+
+// A second name for an existing file, beside it and named like a temporary
+// file of it (so that one left by a crash is removed by the next save).
+// Empty where the file system has no hard links.
+std::string link_aside(const std::string& target) {
+    const std::string dir = parent_of(target);
+    std::string base = base_of(target);
+    if (base.size() > 200) base.resize(200);
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u ^ static_cast<unsigned>(time(nullptr));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = (dir == "/" ? "/" : dir + "/") + "." + base + ".tmp";
+        for (int i = 0; i < 6; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            name += letters[(seed >> 16) % 62];
+        }
+        if (::link(target.c_str(), name.c_str()) == 0) return name;
+        if (errno != EEXIST) break;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+int install_replace(RecordFile& file, FileLock* take_over) {
+    if (int err = rename_into_place(file)) return err;
+    return finish_install(file, take_over);
+}
+
+int install_pair(RecordFile& first, RecordFile& second, FileLock* take_over) {
+    if (first.fd >= 0 || second.fd >= 0 || !first.writing || !second.writing) {
+        abandon_replace(first);
+        abandon_replace(second);
+        return dos::general_failure;
+    }
+    struct stat st {};
+    const bool first_existed = lstat(first.target.c_str(), &st) == 0;
+    const std::string aside = first_existed ? link_aside(first.target) : std::string();
+    int err = rename_into_place(first);
+    if (err != 0) {
+        abandon_replace(second);
+        if (!aside.empty()) ::unlink(aside.c_str());
+        return err;
+    }
+    err = rename_into_place(second);
+    if (err != 0) {
+        // The first file goes back to what it was: its old contents, or
+        // nothing where there was nothing.
+        if (!aside.empty())
+            ::rename(aside.c_str(), first.target.c_str());
+        else if (!first_existed)
+            ::unlink(first.target.c_str());
+        if (first.hold_fd >= 0) ::close(first.hold_fd);
+        reset_file(first);
+        return err;
+    }
+    if (!aside.empty()) ::unlink(aside.c_str());
+    const int first_err = finish_install(first, take_over);
+    const int second_err = finish_install(second, nullptr);
+    return first_err != 0 ? first_err : second_err;
 }
 
 int commit_replace(RecordFile& file, FileLock* take_over) {

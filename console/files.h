@@ -81,6 +81,12 @@ int commit_replace(RecordFile& file, FileLock* take_over = nullptr);
 // when it fails; a prepared file is still given up with abandon_replace.
 int prepare_replace(RecordFile& file);
 int install_replace(RecordFile& file, FileLock* take_over = nullptr);
+// Installs two prepared files as a pair, `first` then `second`. When the
+// second cannot be put in place, the first is put back as it was (its old
+// file, kept under a second name meanwhile; or no file where there was
+// none), so that the pair is all new or all old. Both temporary files are
+// gone afterwards. take_over as for commit_replace, for `first`.
+int install_pair(RecordFile& first, RecordFile& second, FileLock* take_over = nullptr);
 
 // Gives up a replace: the temporary file is removed, the target untouched.
 void abandon_replace(RecordFile& file);

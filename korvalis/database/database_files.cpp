@@ -210,17 +210,7 @@ int write_pair_attempt(const std::string& data_name, const std::string& form_nam
         abandon_replace(data);
         return err;
     }
-    const bool data_existed = file_exists(data_name);
-    err = install_replace(data, keep_lock);
-    if (err != 0) {
-        abandon_replace(form);
-        return err;
-    }
-    err = install_replace(form);
-    // A data file without its form file would be listed by the picker but
-    // could not be loaded: one this attempt created goes again.
-    if (err != 0 && !data_existed) delete_file(data_name);
-    return err;
+    return install_pair(data, form, keep_lock);
 }
 
 // ---- names ---------------------------------------------------------------------

@@ -64,9 +64,8 @@ int write_form_attempt(const std::string& name);
 int write_data_attempt(const std::string& name, console::FileLock* keep_lock = nullptr);
 // Both files of a database as one pair: the rows and the form record are
 // written whole beside their targets first, then put in place, data file
-// first. A failure before the data file is in place changes nothing on
-// disk; one after it removes a data file this attempt created, so that a
-// given-up save leaves the whole old pair or nothing new.
+// first (console::install_pair). A failure at any step leaves the old pair
+// as it was, or nothing new, so a given-up save leaves no half pair.
 int write_pair_attempt(const std::string& data_name, const std::string& form_name,
                        console::FileLock* keep_lock = nullptr);
 
