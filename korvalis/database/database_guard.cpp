@@ -49,6 +49,7 @@ bool overwrite_confirmed(const std::string& name) {
 }  // namespace
 
 bool take_for_load() {
+    if (console::lock_is_on(lock, Database::data_file_name)) return true;
     return console::take_lock(lock, Database::data_file_name) != console::LockOutcome::busy;
 }
 

@@ -60,6 +60,17 @@ void show_failed_file() {
     if (!failed_file_name.empty()) show_message(shown_name(failed_file_name), 15, 7, 0, 15);
 }
 
+// Another korvalis holds the database: nothing of it stays in memory.
+void refuse_held_database() {
+    const std::string name = Database::data_file_name;
+    give_up_database();
+    save_work_area();
+    show_message(shown_name(name), 15, 4, 14, 15);
+    show_message_and_wait(std::string(StorageTexts::in_use_not_loaded));
+    restore_work_area();
+    show_status_counters();
+}
+
 void warn_about_stray_bytes() {
     save_work_area();
     show_message(shown_name(Database::data_file_name), 9, 4, 14, 15);
@@ -83,13 +94,7 @@ bool read_database() {
     // loaded at all (a copy in memory would only tempt a save over the
     // other's work).
     if (!DatabaseGuard::take_for_load()) {
-        const std::string name = Database::data_file_name;
-        give_up_database();
-        save_work_area();
-        show_message(shown_name(name), 15, 4, 14, 15);
-        show_message_and_wait(std::string(StorageTexts::in_use_not_loaded));
-        restore_work_area();
-        show_status_counters();
+        refuse_held_database();
         return false;
     }
     int outcome = 0;
@@ -114,6 +119,11 @@ bool read_database() {
             restore_work_area();
         }
         show_status_counters();
+        return false;
+    }
+    // A data file that came only with a retry is taken now.
+    if (!DatabaseGuard::take_for_load()) {
+        refuse_held_database();
         return false;
     }
     Database::loaded = true;
