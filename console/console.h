@@ -16,6 +16,11 @@ struct InitOptions {
     // comes back at exit; magreader draws on the normal screen so its
     // farewell stays visible after it ends.
     bool alternate_screen = true;
+    // In text mode 7 the program writes the monochrome adapter's attributes,
+    // where foreground 1 on black is underlined (korvalis's field extents).
+    // magreader writes its colour attributes in either mode: without colour
+    // they are never turned into an underline.
+    bool mono_attributes = true;
 };
 
 // Takes over the terminal (raw keys, no echo, cursor control) and picks the

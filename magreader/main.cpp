@@ -7,6 +7,7 @@
 int main() {
     console::InitOptions options;
     options.alternate_screen = false;
+    options.mono_attributes = false;
     console::init(options);
     try {
         magreader::run();
