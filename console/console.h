@@ -47,6 +47,10 @@ bool key_available();
 // Takes the next key; blocks (presenting first) when none is waiting.
 PcKey read_key();
 
+// True when a key is waiting and it came from a paste (bracketed paste):
+// pasted text is typed key by key and is never dropped as typed ahead.
+bool next_key_pasted();
+
 // Presents, then blocks until a key (or, while reported, a mouse button) is
 // waiting or the monotonic clock reaches deadline_ms (see monotonic_ms). A
 // negative deadline waits for input only. Returns whether input is waiting.

@@ -22,7 +22,11 @@ namespace terminal {
 namespace {
 
 console::KeyDecoder decoder;
-std::deque<console::PcKey> keys;
+struct QueuedKey {
+    console::PcKey key;
+    bool pasted;
+};
+std::deque<QueuedKey> keys;
 bool input_closed = false;
 constexpr uint8_t ctrl_backslash = 28;
 
@@ -66,7 +70,7 @@ void take(const console::InputEvent& e) {
         console::PcKey key = e.key;
         if (e.unmodified_cursor && state::linux_console && linux_ctrl_held())
             key = console::with_ctrl(key);
-        keys.push_back(key);
+        keys.push_back(QueuedKey{key, e.pasted});
         break;
     }
     case console::InputEvent::mouse:
@@ -212,10 +216,12 @@ PcKey read_key() {
         wait_until(-1, true);
     }
     press_waiting = false;
-    PcKey key = keys.front();
+    PcKey key = keys.front().key;
     keys.pop_front();
     return key;
 }
+
+bool next_key_pasted() { return key_available() && terminal::keys.front().pasted; }
 
 bool wait_input_until(int64_t deadline_ms) { return terminal::wait_until(deadline_ms, true); }
 
