@@ -16,6 +16,11 @@ struct InitOptions {
     // comes back at exit; magreader draws on the normal screen so its
     // farewell stays visible after it ends.
     bool alternate_screen = true;
+    // In text mode 7 the program writes the monochrome adapter's attributes,
+    // where foreground 1 on black is underlined (korvalis's field extents).
+    // magreader writes its colour attributes in either mode: without colour
+    // they are never turned into an underline.
+    bool mono_attributes = true;
 };
 
 // Takes over the terminal (raw keys, no echo, cursor control) and picks the
@@ -41,6 +46,10 @@ bool key_available();
 
 // Takes the next key; blocks (presenting first) when none is waiting.
 PcKey read_key();
+
+// True when a key is waiting and it came from a paste (bracketed paste):
+// pasted text is typed key by key and is never dropped as typed ahead.
+bool next_key_pasted();
 
 // Presents, then blocks until a key (or, while reported, a mouse button) is
 // waiting or the monotonic clock reaches deadline_ms (see monotonic_ms). A

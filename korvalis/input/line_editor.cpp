@@ -58,7 +58,15 @@ void place_cursor() {
     goto_xy(c > 80 ? 80 : c, field.row);
 }
 
+// The key being handled came from a paste, and a refusal of this paste
+// has already sounded: the rest of a paste longer than the field is
+// refused with one beep, not a beep and a pause for every character.
+bool pasted_key = false;
+bool paste_refusal_sounded = false;
+
 void refusal_beep() {
+    if (pasted_key && paste_refusal_sounded) return;
+    paste_refusal_sounded = pasted_key;
     if (field.beep)
         console::tone(400, 10);
     else
@@ -73,14 +81,17 @@ using detail::field;
 
 enum class Move { none, left, right, home, end };
 
-// The next key as the editor sees it: typed-ahead keys are dropped, Alt+U,
-// Alt+I and Alt+O become plain codes, and the accent table applies.
+// The next key as the editor sees it: typed-ahead keys are dropped (pasted
+// ones are typed), Alt+U, Alt+I and Alt+O become plain codes, and the
+// accent table applies, to pasted keys as to typed ones.
 console::PcKey read_editor_key() {
     for (;;) {
         idle_wait();
         if (!console::key_available()) continue;  // a mouse button: not ours
+        detail::pasted_key = console::next_key_pasted();
+        if (!detail::pasted_key) detail::paste_refusal_sounded = false;
         console::PcKey k = console::read_key();
-        while (console::key_available()) console::read_key();
+        discard_waiting_keys();
         if (k.extended && (k.code == alt_u || k.code == alt_i || k.code == alt_o))
             k.extended = false;
         if (!k.extended && accent_mode) k.code = accent_remap(k.code);
