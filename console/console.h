@@ -35,6 +35,25 @@ void shutdown();
 // throws headless::ProgramExit instead so a scenario can read the result.
 [[noreturn]] void exit_program(int code);
 
+// ---- ending from outside the program's own flow ------------------------------
+
+// The program's last work when it is ended from outside its own flow (a
+// signal such as SIGHUP or SIGTERM, or a quit asked for where the program
+// itself cannot be asked): korvalis keeps unsaved work there. It runs once,
+// after the terminal has been given back, so what it writes on standard
+// error stays visible; signals from outside are held off while it runs.
+using EmergencyHook = void (*)(int sig);
+void set_emergency_hook(EmergencyHook hook);
+// Runs the hook set (once; later calls do nothing). For the backends.
+void run_emergency_hook(int sig);
+
+// Ends the program at once from wherever it is: the terminal is given back,
+// the emergency hook runs, and the process ends as the signal `sig` would
+// end it (sig > 0, so the parent sees the real cause) or else with exit
+// status `status`. The headless backend runs the hook and throws
+// headless::ProgramExit(status) instead.
+[[noreturn]] void emergency_exit(int sig, int status);
+
 // Brings the terminal up to date with video memory, cursor and border.
 // Called by every wait below; callers need it only before long work.
 void present();

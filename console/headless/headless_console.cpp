@@ -181,6 +181,11 @@ void shutdown() {}
 
 void exit_program(int code) { throw headless::ProgramExit(code); }
 
+void emergency_exit(int sig, int status) {
+    run_emergency_hook(sig);
+    throw headless::ProgramExit(status);
+}
+
 void present() {
     ++m.presents;
     if (m.present_hook) m.present_hook();
