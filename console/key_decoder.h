@@ -47,6 +47,7 @@ struct KeyDecoder {
                                  // by short gaps still joins up)
     bool in_paste = false;       // inside bracketed paste
     bool discarding = false;     // skipping the rest of an overlong control sequence
+    bool in_string = false;      // skipping the rest of an overlong OSC/DCS/APC/PM/SOS string
 };
 
 // Feeds bytes that arrived at now_ms; complete keys are appended to out.
