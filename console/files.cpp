@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "console/present_pacing.h"
 #include "console/files_internal.h"
 #include "console/files_testing.h"
 
@@ -140,6 +141,7 @@ mode_t default_file_mode() {
 // ---- reading ---------------------------------------------------------------
 
 int open_for_reading(RecordFile& file, const std::string& path, size_t record_size) {
+    work_progress();
     close_file(file);
     if (record_size == 0) return dos::general_failure;
     int fd = -1;
@@ -160,6 +162,7 @@ size_t record_count(const RecordFile& file, bool* partial_tail) {
 }
 
 int read_record(RecordFile& file, uint8_t* record) {
+    work_progress();
     if (file.fd < 0) return dos::file_not_open;
     if (file.writing) return dos::not_open_for_reading;
     size_t done = 0;
@@ -186,6 +189,7 @@ bool at_end(const RecordFile& file) {
 }
 
 int read_whole_file(const std::string& path, std::string& bytes) {
+    work_progress();
     bytes.clear();
     int fd = -1;
     int err = open_regular(disk_path(resolve_case(path)), fd);
@@ -209,6 +213,7 @@ int read_whole_file(const std::string& path, std::string& bytes) {
 // ---- replacing -------------------------------------------------------------
 
 int begin_replace(RecordFile& file, const std::string& path, size_t record_size) {
+    work_progress();
     close_file(file);
     if (record_size == 0) return dos::general_failure;
     std::string target = disk_path(resolve_case(path));
@@ -271,6 +276,7 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
 int write_record(RecordFile& file, const uint8_t* record) { return write_records(file, record, 1); }
 
 int write_records(RecordFile& file, const uint8_t* records, size_t count) {
+    work_progress();
     if (file.fd < 0) return dos::file_not_open;
     if (!file.writing) return dos::not_open_for_writing;
     int err = write_all(file.fd, records, file.record_size * count);
@@ -282,6 +288,7 @@ int write_records(RecordFile& file, const uint8_t* records, size_t count) {
 }
 
 int commit_replace(RecordFile& file) {
+    work_progress();
     if (file.fd < 0) return dos::file_not_open;
     if (!file.writing) return dos::not_open_for_writing;
 
