@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +17,9 @@
 #include <vector>
 
 #include "console/files.h"
-#include "console/present_pacing.h"
 #include "console/files_internal.h"
 #include "console/files_testing.h"
+#include "console/present_pacing.h"
 
 namespace console {
 
@@ -188,15 +189,16 @@ bool at_end(const RecordFile& file) {
     return pos >= st.st_size;
 }
 
-int read_whole_file(const std::string& path, std::string& bytes) {
+int read_whole_file(const std::string& path, std::string& bytes, size_t max_bytes) {
     work_progress();
     bytes.clear();
     int fd = -1;
     int err = open_regular(disk_path(resolve_case(path)), fd);
     if (err != 0) return err;
     char buffer[65536];
-    while (true) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (bytes.size() < max_bytes) {
+        work_progress();
+        ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, max_bytes - bytes.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             err = dos_error_from_errno(errno, FileOp::read);

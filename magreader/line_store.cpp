@@ -74,7 +74,7 @@ int failure_number_of(int dos_error) {
 
 LoadResult read_article(const std::string& name) {
     std::string bytes;
-    int error = console::read_whole_file(name, bytes);
+    int error = console::read_whole_file(name, bytes, max_article_bytes + 1);
     if (error == console::dos::file_not_found) return LoadResult{LoadResult::missing, 0};
     if (error != 0) return LoadResult{LoadResult::failed, failure_number_of(error)};
     return fill_line_store(bytes);

@@ -3,6 +3,7 @@
 // earlier, longer article left them.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,16 @@ struct LoadResult {
     int failure_number = 0;  // for `failed`: the number shown at row 4
 };
 
+// The most bytes an article within the limits can take: 451 lines of 80
+// characters and a two-byte line end each, a character counted at up to 4
+// bytes (a UTF-8 letter) and 3 for a byte order mark. Reading one byte more
+// than this is enough to tell any larger file's failure (more than 451
+// lines, or a line over 80 characters) without holding the whole file.
+constexpr size_t max_bytes_per_character = 4;
+constexpr size_t max_article_bytes =
+    3 + static_cast<size_t>(LineStore::slot_count) *
+                               (static_cast<size_t>(LineStore::line_width) * max_bytes_per_character + 2);
+
 // Failure number of a line longer than 80 characters.
 constexpr int line_too_wide_failure = 5;
 
@@ -41,7 +52,8 @@ constexpr int line_too_wide_failure = 5;
 LoadResult fill_line_store(std::string_view bytes);
 
 // Reads the named article from the current directory, matching the name
-// without regard to letter case.
+// without regard to letter case; at most max_article_bytes + 1 bytes are
+// read, so a file of any size is refused without being held in memory.
 LoadResult read_article(const std::string& name);
 
 // Reads article_name into the store; on a failure shows its message and ends
