@@ -19,6 +19,7 @@ constexpr int output_fd = 1;  // the page goes to standard output
 namespace state {
 extern bool active;             // between init and shutdown
 extern bool alternate_screen;   // InitOptions.alternate_screen
+extern bool mono_attributes;    // InitOptions.mono_attributes
 extern bool have_termios;       // standard input is a terminal
 extern struct termios saved_termios;
 extern Caps caps;
@@ -50,13 +51,8 @@ void ring_bell();
 void install_signal_handlers();
 void remove_signal_handlers();
 int signal_pipe_fd();
-// The one way out for every signal that ends the program (SIGTERM, SIGHUP,
-// SIGINT, SIGUSR1 ...; not the crash signals, which end in their handler):
-// gives the terminal back, then ends as the signal would have, so the parent
-// sees the real cause. handle_signals calls it for a recorded signal.
-[[noreturn]] void end_by_signal(int sig);
 // Empties the self-pipe and acts on what the handlers recorded: a resize
-// repaints, an ending signal goes to end_by_signal, SIGTSTP stops it with the
+// repaints, an ending signal goes to console::emergency_exit, SIGTSTP stops it with the
 // terminal given back, SIGCONT takes the terminal over again.
 void handle_signals();
 // The bytes a crash handler writes; refreshed when the window size changes.

@@ -6,7 +6,7 @@
 //
 // Every signal whose default action would end the process is caught: the
 // ones sent from outside (SIGTERM, SIGHUP, SIGUSR1, timers, resource limits,
-// the real-time signals ...) leave through end_by_signal, the crash signals
+// the real-time signals ...) leave through console::emergency_exit, the crash signals
 // through the crash handler. Two are ignored instead: SIGPIPE (a printer
 // command that died is a write error, EPIPE, not the end of the program) and
 // SIGXFSZ (a file over the size limit is a write error, EFBIG, which the
@@ -193,15 +193,6 @@ void remove_signal_handlers() {
 
 int signal_pipe_fd() { return pipe_fds[0]; }
 
-void end_by_signal(int sig) {
-    console::shutdown();
-    // End as the signal would have ended the program, so the parent sees
-    // the real cause.
-    set_default(sig);
-    unblock(sig);
-    raise(sig);
-    _exit(128 + sig);
-}
 
 void handle_signals() {
     if (pipe_fds[0] >= 0) {
@@ -209,7 +200,7 @@ void handle_signals() {
         while (read(pipe_fds[0], buf, sizeof buf) > 0) {
         }
     }
-    if (exit_signal != 0) end_by_signal(exit_signal);
+    if (exit_signal != 0) console::emergency_exit(exit_signal, 128 + exit_signal);
     if (!state::active) return;
     if (resized) {
         resized = 0;
@@ -230,3 +221,26 @@ void handle_signals() {
 }
 
 }  // namespace terminal
+
+namespace console {
+
+void emergency_exit(int sig, int status) {
+    // Nothing from outside may cut the program's last work short; the
+    // signals of a fault still end it.
+    sigset_t held;
+    sigfillset(&held);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&held, fault);
+    sigprocmask(SIG_BLOCK, &held, nullptr);
+    shutdown();
+    run_emergency_hook(sig);
+    if (sig > 0) {
+        // End as the signal would have ended the program, so the parent
+        // sees the real cause.
+        terminal::set_default(sig);
+        terminal::unblock(sig);
+        raise(sig);
+    }
+    _exit(status);
+}
+
+}  // namespace console

@@ -83,6 +83,15 @@ TEST_F(MagreaderLoading, AFileFarBeyondTheLimitsIsRefusedWithoutReadingItAll) {
              ASSERT_EQ(ftruncate(fd, int64_t{4} << 30), 0);
          },
          magreader::LoadResult::too_long, 0},
+        {"1000 lines of 80 UTF-8 letters",
+         [](int fd) {
+             std::string line;
+             for (int i = 0; i < 80; ++i) line += "\xC3\xA1";  // á
+             line += "\n";
+             for (int i = 0; i < 1000; ++i)
+                 ASSERT_EQ(write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+         },
+         magreader::LoadResult::too_long, 0},
         {"the largest article within the limits",
          [&](int fd) { ASSERT_EQ(write(fd, full_page.data(), full_page.size()), static_cast<ssize_t>(full_page.size())); },
          magreader::LoadResult::loaded, 0},
