@@ -85,6 +85,9 @@ constexpr int key_came = -1;
 // How long a new command may take to fail (not found, a bad redirection)
 // before it counts as started.
 constexpr int command_start_ms = 100;
+// How long a command given up may take to end before it is left to be
+// reaped later.
+constexpr int abandon_wait_ms = 500;
 
 void reap_strays() {
     std::vector<pid_t> still;
@@ -391,9 +394,13 @@ int printer_end_job() {
 
 void printer_abandon_job() {
     if (channel.kind == Kind::command && channel.pid > 0) {
-        // Its own session: the shell and what it started end together.
+        // Its own session: the shell and what it started end together. It
+        // is reaped as soon as it has gone, so no zombie stays behind; one
+        // that takes longer is reaped later.
         kill(-channel.pid, SIGTERM);
-        close_target(false);
+        if (channel.fd >= 0) close(channel.fd);
+        if (wait_for_early_exit(channel.pid, abandon_wait_ms) == -1) stray_children.push_back(channel.pid);
+        channel = Channel{};
     }
     job_closing = false;
     job.clear();

@@ -2,7 +2,7 @@
 # korvalis printing to targets that hold it, in a real terminal (tmux,
 # 80x25), on a copy of the sample library made five times longer (1000 rows,
 # a list of over 80 KB, more than a pipe holds):
-# - a command that takes no bytes (|sleep): the printing help rows are on the
+# - a command that takes no bytes (|sleep 600): the printing help rows are on the
 #   screen while the list waits; Esc gives the list up at once and ends the
 #   command; SIGTERM then ends korvalis with the terminal given back; and
 #   SIGTERM while the printer holds the list ends it the same way;
@@ -64,32 +64,35 @@ expect_ended_by_sigterm() {
     e2e_flag_is cursor_flag 1 || e2e_fail "$1: cursor left hidden"
 }
 
-# The printer command (the shell that runs it, or the command itself), not
-# the pane's shell whose command line names it too.
-command_running() { pgrep -f "^(/bin/sh -c |sh -c )?$1\$" >/dev/null; }
-command_gone() { ! command_running "$1"; }
+# The printer command writes its pid, then becomes the command itself.
+cmdpid="$work/cmdpid"
+holding_command="|echo \$\$ > $cmdpid; exec sleep 600"
+command_running() { [ -s "$cmdpid" ] && kill -0 "$(cat "$cmdpid")" 2>/dev/null; }
+command_gone() { ! command_running; }
 
 # ---- a command that takes nothing: Esc, then SIGTERM --------------------------
-start_list "|sleep 617"
+start_list "$holding_command"
 expect_printing_help
-e2e_poll command_running "sleep 617" || e2e_fail "the printer command is not running"
+e2e_poll command_running || e2e_fail "the printer command is not running"
 sleep 0.5
 e2e_has "Adatbázis nyomtatása." || e2e_fail "the list did not wait for its printer"
 e2e_keys Escape
 e2e_wait_gone "Esc - gombra megszakítom a nyomtatást!"
-e2e_poll command_gone "sleep 617" || e2e_fail "the printer command was left running"
+e2e_poll command_gone || e2e_fail "the printer command was left running"
 e2e_has "║ Teljes lista ║" || e2e_fail "not back in the Listázás menu"
 expect_ended_by_sigterm "SIGTERM after Esc"
 e2e_stop
 echo "ok: a printer that takes nothing: help shown, Esc gives the list up, SIGTERM ends korvalis"
 
 # ---- SIGTERM while the printer holds the list --------------------------------
-start_list "|sleep 618"
+rm -f "$cmdpid"
+start_list "$holding_command"
 expect_printing_help
+e2e_poll command_running || e2e_fail "the printer command is not running"
 expect_ended_by_sigterm "SIGTERM while printing"
 e2e_stop
 # The command outlives korvalis in its own session: end it by its pid.
-for p in $(pgrep -f "^(/bin/sh -c |sh -c )?sleep 618\$"); do kill "$p"; done
+kill "$(cat "$cmdpid")" 2>/dev/null
 echo "ok: SIGTERM ends korvalis while a printer holds it"
 
 # ---- a command that gets end of file after each list -------------------------
