@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     if (early >= 0) return early;
     console::InitOptions options;
     options.alternate_screen = false;
+    // Row 25 stays empty on every screen of the reader; its titles are on row 1.
+    options.spare_row = 25;
     options.mono_attributes = false;
     console::init(options);
     try {

@@ -77,7 +77,8 @@ void take(const console::InputEvent& e) {
     case console::InputEvent::mouse:
         if (!mouse_on) break;
         mouse_column = std::clamp(e.mouse_column, 1, console::screen_columns);
-        mouse_row = std::clamp(e.mouse_row, 1, console::screen_rows);
+        // A viewport may show the page from its second row.
+        mouse_row = std::clamp(e.mouse_row + state::shown.view_top - 1, 1, console::screen_rows);
         if (e.mouse_press) {
             if (e.mouse_button == 0) left_down = left_latched = press_waiting = true;
             if (e.mouse_button == 2) right_down = right_latched = press_waiting = true;

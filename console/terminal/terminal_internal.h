@@ -26,6 +26,7 @@ extern Caps caps;
 extern Shown shown;
 extern int term_columns, term_rows;
 extern bool linux_console;      // TERM=linux: Ctrl state asked from the kernel
+extern int spare_row;           // InitOptions.spare_row
 }  // namespace state
 
 // Raw mode and the terminal modes of the program (alternate screen, Alt as
