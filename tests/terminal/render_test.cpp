@@ -12,234 +12,11 @@
 #include "console/glyphs.h"
 #include "console/terminal/terminal_internal.h"
 #include "console/terminal/terminal_render.h"
-
-using console::cell_offset;
-using terminal::Caps;
-using terminal::Frame;
-using terminal::Shown;
-using terminal::Style;
+#include "tests/terminal/render_model.h"
 
 namespace {
 
-// ---- a minimal xterm: what the renderer's output does to a screen ----------
-
-struct Cell {
-    char32_t ch = U' ';
-    Style sgr;
-};
-
-struct Model {
-    int cols, rows;
-    std::vector<Cell> grid;
-    int x = 0, y = 0;  // 0-based
-    bool wrap_pending = false;
-    Style sgr;
-    bool cursor_visible = true;
-    int cursor_style = 0;
-
-    int top = 0, bottom = 0;  // scroll region, 0-based rows
-
-    Model(int c, int r) : cols(c), rows(r), grid(static_cast<size_t>(c * r)), bottom(r - 1) {}
-
-    // Moves rows from..to (0-based) of the region one line up or down; the
-    // line that comes in is blank in the current background.
-    void scroll_region(int dir) {
-        auto row_at = [&](int r) { return grid.begin() + static_cast<long>(r) * cols; };
-        if (dir > 0) std::copy(row_at(top + 1), row_at(bottom + 1), row_at(top));
-        else std::copy_backward(row_at(top), row_at(bottom), row_at(bottom + 1));
-        int fresh = dir > 0 ? bottom : top;
-        erase(fresh * cols, (fresh + 1) * cols);
-    }
-    void line_feed() {
-        wrap_pending = false;
-        if (y == bottom) scroll_region(1);
-        else if (y < rows - 1) ++y;
-    }
-    void reverse_index() {
-        wrap_pending = false;
-        if (y == top) scroll_region(-1);
-        else if (y > 0) --y;
-    }
-    Cell& at(int col, int row) { return grid[static_cast<size_t>((row - 1) * cols + col - 1)]; }
-
-    void erase(int from, int to) {
-        for (int i = from; i < to; ++i) {
-            grid[static_cast<size_t>(i)] = Cell{};
-            grid[static_cast<size_t>(i)].sgr.bg = sgr.bg;  // xterm erases in the current background
-        }
-    }
-    void sgr_param(int p) {
-        if (p == 0) sgr = Style{};
-        else if (p == 1) sgr.bold = true;
-        else if (p == 4) sgr.underline = true;
-        else if (p == 5) sgr.blink = true;
-        else if (p == 7) sgr.reverse = true;
-        else if (p >= 30 && p <= 37) sgr.fg = p - 30;
-        else if (p >= 40 && p <= 47) sgr.bg = p - 40;
-        else if (p >= 90 && p <= 97) sgr.fg = p - 90 + 8;
-        else if (p >= 100 && p <= 107) sgr.bg = p - 100 + 8;
-        else ADD_FAILURE() << "unexpected SGR " << p;
-    }
-    void put(char32_t ch) {
-        if (wrap_pending) {
-            x = 0;
-            if (++y >= rows) ADD_FAILURE() << "the page made the terminal scroll";
-            wrap_pending = false;
-        }
-        ASSERT_LT(y, rows);
-        Cell& c = grid[static_cast<size_t>(y * cols + x)];
-        c.ch = ch;
-        c.sgr = sgr;
-        if (x == cols - 1) wrap_pending = true;
-        else ++x;
-    }
-    void feed(const std::string& bytes) {
-        size_t i = 0;
-        while (i < bytes.size()) {
-            unsigned char b = static_cast<unsigned char>(bytes[i]);
-            if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '(') {
-                i += 3;  // charset designation
-            } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == 'M') {
-                reverse_index();
-                i += 2;
-            } else if (b == '\n') {
-                line_feed();
-                ++i;
-            } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-                size_t j = i + 2;
-                bool priv = j < bytes.size() && bytes[j] == '?';
-                if (priv) ++j;
-                std::vector<int> params;
-                int cur = -1;
-                while (j < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';' ||
-                                            bytes[j] == ' ')) {
-                    if (bytes[j] == ';') {
-                        params.push_back(cur < 0 ? 0 : cur);
-                        cur = -1;
-                    } else if (bytes[j] != ' ') {
-                        cur = (cur < 0 ? 0 : cur * 10) + (bytes[j] - '0');
-                    }
-                    ++j;
-                }
-                params.push_back(cur < 0 ? 0 : cur);
-                ASSERT_LT(j, bytes.size()) << "cut sequence";
-                char final = bytes[j];
-                i = j + 1;
-                if (priv) {
-                    if (params[0] == 25) cursor_visible = final == 'h';
-                    continue;
-                }
-                switch (final) {
-                case 'H':
-                    y = (params.size() > 0 && params[0] > 0 ? params[0] : 1) - 1;
-                    x = (params.size() > 1 && params[1] > 0 ? params[1] : 1) - 1;
-                    wrap_pending = false;
-                    break;
-                case 'm':
-                    for (int p : params) sgr_param(p);
-                    break;
-                case 'K':
-                    erase(y * cols + x, (y + 1) * cols);
-                    break;
-                case 'J':
-                    erase(params[0] == 2 ? 0 : y * cols + x, rows * cols);
-                    break;
-                case 'q':
-                    cursor_style = params[0];
-                    break;
-                case 'r':  // scroll region; the cursor goes home
-                    top = (params.size() > 0 && params[0] > 0 ? params[0] : 1) - 1;
-                    bottom = (params.size() > 1 && params[1] > 0 ? params[1] : rows) - 1;
-                    x = y = 0;
-                    wrap_pending = false;
-                    break;
-                default:
-                    ADD_FAILURE() << "unexpected final byte " << final;
-                }
-            } else if (b < 0x20) {
-                ADD_FAILURE() << "unexpected control byte " << int(b);
-                ++i;
-            } else {
-                char32_t ch = 0;
-                size_t len = console::decode_utf8(bytes, i, ch);
-                ASSERT_GT(len, 0u) << "broken UTF-8 at " << i;
-                put(ch);
-                i += len;
-            }
-        }
-    }
-};
-
-// The page cell as the model must show it.
-void expect_cell(Model& m, const uint8_t* page, int col, int row, bool mono, int colors) {
-    uint8_t ch = page[cell_offset(col, row)];
-    uint8_t attr = page[cell_offset(col, row) + 1];
-    Style want = terminal::style_for(attr, mono, colors);
-    bool blank = ch == 0 || ch == ' ' || want.invisible;
-    char32_t glyph = blank ? U' ' : console::cp437_to_unicode(ch);
-    const Cell& got = m.at(col, row);
-    ASSERT_EQ(got.ch, glyph) << "cell " << col << "," << row;
-    ASSERT_EQ(got.sgr.bg, want.bg) << "cell " << col << "," << row;
-    ASSERT_EQ(got.sgr.reverse, want.reverse) << "cell " << col << "," << row;
-    ASSERT_EQ(got.sgr.underline, want.underline) << "cell " << col << "," << row;
-    if (!blank || want.reverse) {
-        ASSERT_EQ(got.sgr.fg, want.fg) << "cell " << col << "," << row;
-        ASSERT_EQ(got.sgr.bold, want.bold) << "cell " << col << "," << row;
-        ASSERT_EQ(got.sgr.blink, want.blink) << "cell " << col << "," << row;
-    }
-}
-
-void expect_screen(Model& m, const Frame& f, const Caps& caps) {
-    for (int r = 1; r <= console::screen_rows; ++r)
-        for (int c = 1; c <= console::screen_columns; ++c) expect_cell(m, f.page, c, r, f.mono, caps.colors);
-    Style border = terminal::border_style(f.border, f.mono, caps.colors);
-    for (int r = 1; r <= m.rows; ++r)
-        for (int c = 1; c <= m.cols; ++c)
-            if (c > console::screen_columns || r > console::screen_rows) {
-                ASSERT_EQ(m.at(c, r).ch, U' ') << "border " << c << "," << r;
-                ASSERT_EQ(m.at(c, r).sgr.bg, border.bg) << "border " << c << "," << r;
-            }
-    ASSERT_EQ(m.cursor_visible, f.cursor_visible);
-    if (f.cursor_visible) {
-        ASSERT_EQ(m.x + 1, f.cursor_column);
-        ASSERT_EQ(m.y + 1, f.cursor_row);
-        ASSERT_FALSE(m.wrap_pending);
-        ASSERT_EQ(m.cursor_style, f.cursor_style);
-    }
-}
-
-struct Page {
-    uint8_t bytes[console::video_size];
-    Page() {
-        for (size_t i = 0; i < console::video_size; i += 2) {
-            bytes[i] = ' ';
-            bytes[i + 1] = 0x07;
-        }
-    }
-    void set(int col, int row, uint8_t ch, uint8_t attr) {
-        bytes[cell_offset(col, row)] = ch;
-        bytes[cell_offset(col, row) + 1] = attr;
-    }
-    void copy_cell(int col, int row, int to_col, int to_row) {
-        set(to_col, to_row, bytes[cell_offset(col, row)], bytes[cell_offset(col, row) + 1]);
-    }
-};
-
-Frame frame_of(const Page& p, int cols = 80, int rows = 25) {
-    Frame f;
-    f.page = p.bytes;
-    f.cursor_column = 1;
-    f.cursor_row = 1;
-    f.term_columns = cols;
-    f.term_rows = rows;
-    return f;
-}
-
-std::string render(const Caps& caps, Shown& shown, const Frame& f) {
-    std::string out;
-    terminal::render(caps, shown, f, out);
-    return out;
-}
+using namespace render_model;
 
 // ---- mapping -------------------------------------------------------------------
 
@@ -377,11 +154,15 @@ TEST_F(RenderDiff, AdjacentCellsNeedNoSecondMove) {
     EXPECT_EQ(again(), "\x1b[5;10HAB\x1b[1;1H");
 }
 
-TEST_F(RenderDiff, ShortGapIsRewrittenInsteadOfMoved) {
+TEST_F(RenderDiff, ShortGapIsRewrittenLongGapSkipped) {
     page.set(10, 5, 'A', 0x07);
     page.set(12, 5, 'B', 0x07);
-    page.set(40, 5, 'C', 0x07);  // far away: a move is cheaper
-    EXPECT_EQ(again(), "\x1b[5;10HA B\x1b[5;40HC\x1b[1;1H");
+    page.set(40, 5, 'C', 0x07);  // far away: a move to the right is cheaper
+    page.set(1, 5, 'D', 0x07);   // back to the first column: a carriage return
+    EXPECT_EQ(again(), "\x1b[5;1HD\x1b[8CA B\x1b[27CC\x1b[1;1H");
+    caps.cuf.clear();            // a terminal without it: the absolute move
+    page.set(60, 5, 'E', 0x07);
+    EXPECT_EQ(again(), "\x1b[5;60HE\x1b[1;1H");
 }
 
 TEST_F(RenderDiff, HighlightBarIsOneMoveOneColourChangeAndTheText) {
@@ -434,9 +215,9 @@ TEST_F(RenderDiff, CursorMovesHidesAndChangesShape) {
 
 // ---- the model: random pages, sizes and terminals --------------------------------
 
-void replay(Caps caps, int cols, int rows, bool mono, unsigned seed) {
+void replay(Caps caps, int cols, int rows, bool mono, int spare_row, unsigned seed) {
     std::mt19937 rng(seed);
-    Model model(cols, rows);
+    Model model(cols, rows, caps.bce);
     Shown shown;
     Page page;
     uint8_t border = 0;
@@ -474,11 +255,12 @@ void replay(Caps caps, int cols, int rows, bool mono, unsigned seed) {
         f.cursor_row = 1 + static_cast<int>(rng() % 25);
         f.cursor_visible = rng() % 4 != 0;
         f.cursor_style = rng() % 2 ? 2 : 4;
+        f.spare_row = spare_row;
         std::string out;
         terminal::render(caps, shown, f, out);
         model.feed(out);
         SCOPED_TRACE("step " + std::to_string(step));
-        expect_screen(model, f, caps);
+        expect_screen(model, f, caps, shown.view_top);
         if (::testing::Test::HasFatalFailure()) return;
     }
 }
@@ -508,7 +290,9 @@ TEST(RenderScroll, AListMovedOneLineSendsTheNewLineNotThePage) {
         terminal::render(caps, shown, f, out);
         model.feed(out);
         expect_screen(model, f, caps);
-        EXPECT_NE(out.find(up ? "\x1b[5;22r" : "\x1b[5;22r"), std::string::npos);
+        // The region is set for the first step and stays for the next.
+        EXPECT_EQ(out.find("\x1b[5;22r") != std::string::npos, up);
+        EXPECT_EQ(out.find(";22r") != std::string::npos, up);
         EXPECT_LT(out.size(), 200u) << "sent " << out.size() << " bytes";
     }
 }
@@ -519,21 +303,39 @@ TEST(RenderModel, RandomChangesEndUpOnTheScreen) {
     no_bce.bce = false;
     Caps eight = xterm;
     eight.colors = 8;
+    Caps no_wrap_wait = xterm;  // wraps at once: the region's last cell is never written
+    no_wrap_wait.eat_newline = false;
+    Caps no_erase = xterm;      // neither el nor ech nor a move to the right
+    no_erase.el.clear();
+    no_erase.ech.clear();
+    no_erase.cuf.clear();
     struct Case {
         const char* name;
         Caps caps;
         int cols, rows;
         bool mono;
+        int spare_row;
     };
     const Case cases[] = {
-        {"xterm 80x25", xterm, 80, 25, false},  {"xterm 100x30 border", xterm, 100, 30, false},
-        {"no bce 97x40", no_bce, 97, 40, false}, {"8 colours 81x26", eight, 81, 26, false},
-        {"mono 120x25", xterm, 120, 25, true},
+        {"xterm 80x25", xterm, 80, 25, false, 1},
+        {"xterm 100x30 border", xterm, 100, 30, false, 1},
+        {"no bce 80x25", no_bce, 80, 25, false, 1},
+        {"no bce 97x40", no_bce, 97, 40, false, 1},
+        {"no bce mono 80x25", no_bce, 80, 25, true, 1},
+        {"8 colours 81x26", eight, 81, 26, false, 1},
+        {"mono 120x25", xterm, 120, 25, true, 1},
+        {"no wrap wait 80x25", no_wrap_wait, 80, 25, false, 1},
+        {"no erase 80x25", no_erase, 80, 25, false, 1},
+        {"viewport 80x24 row 1 spare", xterm, 80, 24, false, 1},
+        {"viewport 80x24 row 25 spare", xterm, 80, 24, false, 25},
+        {"viewport no bce 80x24", no_bce, 80, 24, false, 25},
+        {"viewport no wrap wait 80x24", no_wrap_wait, 80, 24, false, 1},
+        {"viewport mono 100x24 border", xterm, 100, 24, true, 1},
     };
     unsigned seed = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        replay(c.caps, c.cols, c.rows, c.mono, seed++);
+        for (int run = 0; run < 3; ++run) replay(c.caps, c.cols, c.rows, c.mono, c.spare_row, seed++);
     }
 }
 
@@ -671,7 +473,13 @@ TEST(RenderLeave, WithoutAnAlternateScreenTheScreenIsClearedAndTheCursorHome) {
         std::string out;
         terminal::render(c.caps, shown, f, out);
         std::string leave = terminal::leave_sequence(c.caps, shown, true, 25);
-        EXPECT_EQ(terminal::crash_sequence(c.caps, true, 25), leave);
+        // The crash sequence cannot know whether a scroll region is set and
+        // always puts it back; apart from that it is the leave sequence.
+        std::string crash = terminal::crash_sequence(c.caps, true, 25);
+        std::string region = terminal::tparam(c.caps.csr, 0, 24);
+        size_t at = crash.find(region);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(crash.erase(at, region.size()), leave);
         if (c.caps.cup.find("%i") == std::string::npos) continue;  // the model speaks xterm only
         // The Linux console's sgr0 ends with SI (shift in): not a byte the model knows.
         std::string plain;
