@@ -25,4 +25,9 @@ std::string base_of(const std::string& disk);
 // whose directory is missing too is "path not found" (3), not 2.
 int dos_error_for(int err, FileOp op, const std::string& disk);
 
+// Whether files_testing::confine_to forbids the directory holding disk path
+// `disk` (resolved through symbolic links). Always false while no limit is
+// set.
+bool outside_confinement(const std::string& disk);
+
 }  // namespace console::files_detail

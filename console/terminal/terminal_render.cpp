@@ -298,14 +298,20 @@ struct Writer {
     }
 
     void cursor() {
-        if (frame.cursor_visible) {
+        // A cursor placed off the page (as programs hid it, below the last
+        // row) is not shown: moving the terminal's cursor there would send
+        // a position outside the window.
+        const bool visible = frame.cursor_visible && frame.cursor_column >= 1 &&
+                             frame.cursor_column <= screen_columns && frame.cursor_row >= 1 &&
+                             frame.cursor_row <= screen_rows;
+        if (visible) {
             move_to(frame.cursor_column, frame.cursor_row);
             if (!caps.ss.empty() && s.cursor_style != frame.cursor_style) {
                 out += tparam(caps.ss, frame.cursor_style);
                 s.cursor_style = frame.cursor_style;
             }
         }
-        int want = frame.cursor_visible ? 1 : 0;
+        int want = visible ? 1 : 0;
         if (s.cursor_visible != want) {
             out += want ? caps.cnorm : caps.civis;
             s.cursor_visible = want;

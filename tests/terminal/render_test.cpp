@@ -10,6 +10,7 @@
 
 #include "console/glyphs.h"
 #include "console/terminal/terminal_render.h"
+#include "terminal/terminal_model.h"
 
 using console::cell_offset;
 using terminal::Caps;
@@ -19,191 +20,12 @@ using terminal::Style;
 
 namespace {
 
-// ---- a minimal xterm: what the renderer's output does to a screen ----------
-
-struct Cell {
-    char32_t ch = U' ';
-    Style sgr;
-};
-
-struct Model {
-    int cols, rows;
-    std::vector<Cell> grid;
-    int x = 0, y = 0;  // 0-based
-    bool wrap_pending = false;
-    Style sgr;
-    bool cursor_visible = true;
-    int cursor_style = 0;
-
-    int top = 0, bottom = 0;  // scroll region, 0-based rows
-
-    Model(int c, int r) : cols(c), rows(r), grid(static_cast<size_t>(c * r)), bottom(r - 1) {}
-
-    // Moves rows from..to (0-based) of the region one line up or down; the
-    // line that comes in is blank in the current background.
-    void scroll_region(int dir) {
-        auto row_at = [&](int r) { return grid.begin() + static_cast<long>(r) * cols; };
-        if (dir > 0) std::copy(row_at(top + 1), row_at(bottom + 1), row_at(top));
-        else std::copy_backward(row_at(top), row_at(bottom), row_at(bottom + 1));
-        int fresh = dir > 0 ? bottom : top;
-        erase(fresh * cols, (fresh + 1) * cols);
-    }
-    void line_feed() {
-        wrap_pending = false;
-        if (y == bottom) scroll_region(1);
-        else if (y < rows - 1) ++y;
-    }
-    void reverse_index() {
-        wrap_pending = false;
-        if (y == top) scroll_region(-1);
-        else if (y > 0) --y;
-    }
-    Cell& at(int col, int row) { return grid[static_cast<size_t>((row - 1) * cols + col - 1)]; }
-
-    void erase(int from, int to) {
-        for (int i = from; i < to; ++i) {
-            grid[static_cast<size_t>(i)] = Cell{};
-            grid[static_cast<size_t>(i)].sgr.bg = sgr.bg;  // xterm erases in the current background
-        }
-    }
-    void sgr_param(int p) {
-        if (p == 0) sgr = Style{};
-        else if (p == 1) sgr.bold = true;
-        else if (p == 4) sgr.underline = true;
-        else if (p == 5) sgr.blink = true;
-        else if (p == 7) sgr.reverse = true;
-        else if (p >= 30 && p <= 37) sgr.fg = p - 30;
-        else if (p >= 40 && p <= 47) sgr.bg = p - 40;
-        else if (p >= 90 && p <= 97) sgr.fg = p - 90 + 8;
-        else if (p >= 100 && p <= 107) sgr.bg = p - 100 + 8;
-        else ADD_FAILURE() << "unexpected SGR " << p;
-    }
-    void put(char32_t ch) {
-        if (wrap_pending) {
-            x = 0;
-            if (++y >= rows) ADD_FAILURE() << "the page made the terminal scroll";
-            wrap_pending = false;
-        }
-        ASSERT_LT(y, rows);
-        Cell& c = grid[static_cast<size_t>(y * cols + x)];
-        c.ch = ch;
-        c.sgr = sgr;
-        if (x == cols - 1) wrap_pending = true;
-        else ++x;
-    }
-    void feed(const std::string& bytes) {
-        size_t i = 0;
-        while (i < bytes.size()) {
-            unsigned char b = static_cast<unsigned char>(bytes[i]);
-            if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '(') {
-                i += 3;  // charset designation
-            } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == 'M') {
-                reverse_index();
-                i += 2;
-            } else if (b == '\n') {
-                line_feed();
-                ++i;
-            } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-                size_t j = i + 2;
-                bool priv = j < bytes.size() && bytes[j] == '?';
-                if (priv) ++j;
-                std::vector<int> params;
-                int cur = -1;
-                while (j < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';' ||
-                                            bytes[j] == ' ')) {
-                    if (bytes[j] == ';') {
-                        params.push_back(cur < 0 ? 0 : cur);
-                        cur = -1;
-                    } else if (bytes[j] != ' ') {
-                        cur = (cur < 0 ? 0 : cur * 10) + (bytes[j] - '0');
-                    }
-                    ++j;
-                }
-                params.push_back(cur < 0 ? 0 : cur);
-                ASSERT_LT(j, bytes.size()) << "cut sequence";
-                char final = bytes[j];
-                i = j + 1;
-                if (priv) {
-                    if (params[0] == 25) cursor_visible = final == 'h';
-                    continue;
-                }
-                switch (final) {
-                case 'H':
-                    y = (params.size() > 0 && params[0] > 0 ? params[0] : 1) - 1;
-                    x = (params.size() > 1 && params[1] > 0 ? params[1] : 1) - 1;
-                    wrap_pending = false;
-                    break;
-                case 'm':
-                    for (int p : params) sgr_param(p);
-                    break;
-                case 'K':
-                    erase(y * cols + x, (y + 1) * cols);
-                    break;
-                case 'J':
-                    erase(params[0] == 2 ? 0 : y * cols + x, rows * cols);
-                    break;
-                case 'q':
-                    cursor_style = params[0];
-                    break;
-                case 'r':  // scroll region; the cursor goes home
-                    top = (params.size() > 0 && params[0] > 0 ? params[0] : 1) - 1;
-                    bottom = (params.size() > 1 && params[1] > 0 ? params[1] : rows) - 1;
-                    x = y = 0;
-                    wrap_pending = false;
-                    break;
-                default:
-                    ADD_FAILURE() << "unexpected final byte " << final;
-                }
-            } else if (b < 0x20) {
-                ADD_FAILURE() << "unexpected control byte " << int(b);
-                ++i;
-            } else {
-                char32_t ch = 0;
-                size_t len = console::decode_utf8(bytes, i, ch);
-                ASSERT_GT(len, 0u) << "broken UTF-8 at " << i;
-                put(ch);
-                i += len;
-            }
-        }
-    }
-};
-
-// The page cell as the model must show it.
-void expect_cell(Model& m, const uint8_t* page, int col, int row, bool mono, int colors) {
-    uint8_t ch = page[cell_offset(col, row)];
-    uint8_t attr = page[cell_offset(col, row) + 1];
-    Style want = terminal::style_for(attr, mono, colors);
-    bool blank = ch == 0 || ch == ' ' || want.invisible;
-    char32_t glyph = blank ? U' ' : console::cp437_to_unicode(ch);
-    const Cell& got = m.at(col, row);
-    ASSERT_EQ(got.ch, glyph) << "cell " << col << "," << row;
-    ASSERT_EQ(got.sgr.bg, want.bg) << "cell " << col << "," << row;
-    ASSERT_EQ(got.sgr.reverse, want.reverse) << "cell " << col << "," << row;
-    ASSERT_EQ(got.sgr.underline, want.underline) << "cell " << col << "," << row;
-    if (!blank || want.reverse) {
-        ASSERT_EQ(got.sgr.fg, want.fg) << "cell " << col << "," << row;
-        ASSERT_EQ(got.sgr.bold, want.bold) << "cell " << col << "," << row;
-        ASSERT_EQ(got.sgr.blink, want.blink) << "cell " << col << "," << row;
-    }
-}
+// The xterm model (terminal_model.h) replays the output; a test fails at
+// the first thing it shows differently from the frame.
+using terminal_model::Model;
 
 void expect_screen(Model& m, const Frame& f, const Caps& caps) {
-    for (int r = 1; r <= console::screen_rows; ++r)
-        for (int c = 1; c <= console::screen_columns; ++c) expect_cell(m, f.page, c, r, f.mono, caps.colors);
-    Style border = terminal::border_style(f.border, f.mono, caps.colors);
-    for (int r = 1; r <= m.rows; ++r)
-        for (int c = 1; c <= m.cols; ++c)
-            if (c > console::screen_columns || r > console::screen_rows) {
-                ASSERT_EQ(m.at(c, r).ch, U' ') << "border " << c << "," << r;
-                ASSERT_EQ(m.at(c, r).sgr.bg, border.bg) << "border " << c << "," << r;
-            }
-    ASSERT_EQ(m.cursor_visible, f.cursor_visible);
-    if (f.cursor_visible) {
-        ASSERT_EQ(m.x + 1, f.cursor_column);
-        ASSERT_EQ(m.y + 1, f.cursor_row);
-        ASSERT_FALSE(m.wrap_pending);
-        ASSERT_EQ(m.cursor_style, f.cursor_style);
-    }
+    ASSERT_EQ(terminal_model::screen_mismatch(m, f, caps), "");
 }
 
 struct Page {
@@ -502,6 +324,7 @@ TEST(RenderModel, SmallWindowShowsTheRequestThenThePageAgain) {
     terminal::render(caps, shown, frame_of(page, 30, 10), out);
     Model small(30, 10);
     small.feed(out);
+    EXPECT_EQ(small.error, "");
     std::u32string row;
     for (int c = 1; c <= 30; ++c) row.push_back(small.at(c, 1).ch);
     EXPECT_EQ(row, U"Kérem, nagyítsa az ablakot leg");
@@ -552,3 +375,28 @@ TEST(RenderLeave, NormalScreenPutsThePromptBelowTheContent) {
 }
 
 }  // namespace
+
+// ---- frames the renderer must cope with -------------------------------------------
+
+TEST(RenderFrame, ACursorOffThePageIsHiddenNotMovedOutOfTheWindow) {
+    Caps caps = terminal::xterm_caps();
+    struct Case {
+        int column, row;
+    };
+    const Case cases[] = {{0, 1}, {81, 1}, {1, 26}, {-40, 3}, {5, -160}, {200, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.row));
+        Page page;
+        page.set(1, 1, 'A', 0x1F);
+        Shown shown;
+        Model model(80, 25);
+        Frame f = frame_of(page);
+        f.cursor_column = c.column;
+        f.cursor_row = c.row;
+        model.feed(render(caps, shown, f));
+        EXPECT_EQ(model.error, "");
+        EXPECT_FALSE(model.cursor_visible);
+        f.cursor_visible = false;
+        expect_screen(model, f, caps);
+    }
+}
