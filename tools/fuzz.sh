@@ -22,12 +22,16 @@ cmake --build build-fuzz -j 2 --target "fuzz_$target" >/dev/null
 scratch=build-fuzz/found/$target
 mkdir -p "$scratch"
 # Inputs of at most 64 KB, so that every file the merge keeps fits the corpus.
-options=(-max_len=65536 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
+max_len=65536
+[ "$target" = korvalis ] && max_len=4096  # one key a byte: longer scripts only slow it down
+options=(-max_len=$max_len -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
          -artifact_prefix=build-fuzz/)
-[ "$target" = korvalis ] && options+=(-max_len=4096)
 echo "fuzzing $target for ${seconds}s"
 status=0
 build-fuzz/fuzz_$target "${options[@]}" -max_total_time="$seconds" "$scratch" "$corpus" || status=$?
-# New coverage goes into the corpus: only inputs that add something are kept.
-build-fuzz/fuzz_$target -merge=1 "${options[@]}" "$corpus" "$scratch" >/dev/null 2>&1 || true
+# New coverage goes into the corpus: only inputs that add something are kept
+# (FUZZ_NO_MERGE=1, as CI sets it, leaves the corpus as it is).
+if [ "${FUZZ_NO_MERGE:-0}" != 1 ]; then
+  build-fuzz/fuzz_$target -merge=1 "${options[@]}" "$corpus" "$scratch" >/dev/null 2>&1 || true
+fi
 exit $status

@@ -220,6 +220,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const headless::ScriptEnded&) {
     } catch (const headless::ProgramExit&) {
     }
+    // KORVALIS_FUZZ_SHOW=1: the last screen of each run, to see what an
+    // input does.
+    if (getenv("KORVALIS_FUZZ_SHOW"))
+        fprintf(stderr, "%s\nrows: %d\n", headless::screen_utf8().c_str(), Database::row_count);
     FUZZ_CHECK(Database::row_count >= 0 && Database::row_count <= max_rows, "more than 5000 rows");
     FUZZ_CHECK(Database::current_row >= 0 && Database::current_row <= std::max(Database::row_count, 1),
                "the current row past the table");
