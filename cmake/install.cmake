@@ -1,0 +1,79 @@
+# ---- install and the Debian package -------------------------------------------
+# `cmake --install build [--prefix P]` (DESTDIR honoured) puts the programs,
+# their manual pages, the samples and the README in place; `cpack -G DEB` in
+# the build folder makes a package of the same files under /usr.
+
+foreach(program korvalis magreader korvalis-data korvalis-print)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+# Manual pages are installed compressed, as Debian's policy and man-db expect;
+# -n keeps the time stamp out so the same page gives the same bytes.
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+function(compressed_file source target_path)
+  add_custom_command(OUTPUT ${target_path}
+    COMMAND ${GZIP_EXECUTABLE} -9nc ${source} > ${target_path}
+    DEPENDS ${source} VERBATIM)
+endfunction()
+
+set(compressed_pages "")
+file(GLOB english_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/*.1)
+file(GLOB hungarian_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/hu/*.1)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man/man1 ${CMAKE_BINARY_DIR}/man/hu/man1)
+foreach(page ${english_pages})
+  get_filename_component(name ${page} NAME)
+  compressed_file(${page} ${CMAKE_BINARY_DIR}/man/man1/${name}.gz)
+  list(APPEND compressed_pages ${CMAKE_BINARY_DIR}/man/man1/${name}.gz)
+endforeach()
+foreach(page ${hungarian_pages})
+  get_filename_component(name ${page} NAME)
+  compressed_file(${page} ${CMAKE_BINARY_DIR}/man/hu/man1/${name}.gz)
+  list(APPEND compressed_pages ${CMAKE_BINARY_DIR}/man/hu/man1/${name}.gz)
+endforeach()
+
+set(package_changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/doc)
+compressed_file(${CMAKE_SOURCE_DIR}/docs/package/changelog ${package_changelog})
+add_custom_target(install_files ALL DEPENDS ${compressed_pages} ${package_changelog})
+
+install(DIRECTORY ${CMAKE_BINARY_DIR}/man/ DESTINATION ${CMAKE_INSTALL_MANDIR}
+        FILES_MATCHING PATTERN "*.1.gz")
+install(FILES ${CMAKE_SOURCE_DIR}/examples/data/KONYVTAR.KDT
+              ${CMAKE_SOURCE_DIR}/examples/data/KONYVTAR.KFO
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/korvalis/data)
+file(GLOB sample_articles ${CMAKE_SOURCE_DIR}/examples/issue01/pc[1-8])
+install(FILES ${sample_articles} DESTINATION ${CMAKE_INSTALL_DATADIR}/korvalis/issue01)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md
+              ${CMAKE_SOURCE_DIR}/docs/package/copyright
+              ${package_changelog}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME korvalis)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "the korvalis developers")
+set(CPACK_PACKAGE_CONTACT "korvalis developers <korvalis@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "manager of small single-table databases, and a disk-magazine reader")
+# CPack puts the summary first and indents every line of this text.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"korvalis keeps small databases (at most 5000 rows of 80 characters in up
+to nine fields) as a data file and a form file, with a full-screen
+data-entry grid, search and replace, filtered lists on the screen or the
+printer, sums, counts and sorting. Its texts are Hungarian.
+
+magreader reads one issue of a disk magazine: a menu of eight articles and
+a scrolling viewer with a running clock.
+
+Both programs run in any terminal of at least 80x24 cells.")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The run-time libraries come from what the binaries actually link.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)
