@@ -4,7 +4,8 @@
 # target over its corpus in tests/fuzz/corpus/TARGET/ plus a scratch folder,
 # and merges what it found that covers something new into the corpus. A
 # crash leaves its input as build-fuzz/crash-* and fails the run.
-# Targets: keys database_files article render korvalis.
+# Targets: the folders of tests/fuzz/corpus/ (keys database_files article
+# render korvalis).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: tools/fuzz.sh TARGET [SECONDS]}
