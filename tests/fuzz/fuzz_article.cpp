@@ -1,7 +1,7 @@
 // magreader's article loader from any bytes. Whatever comes in, the store
 // ends up with at most 451 lines of 80 characters; a loaded article holds
 // exactly the lines of the text up to the end-of-file mark, and the same
-// lines written out again with any line end load to the same store. Every
+// lines written out again with CR LF load to the same store. Every
 // tenth input also goes through a file, read by name in another case.
 #include <fcntl.h>
 #include <stdlib.h>
@@ -15,6 +15,7 @@
 #include "console/files_testing.h"
 #include "magreader/line_store.h"
 #include "fuzz_check.h"
+#include "fuzz_folder.h"
 
 using magreader::LoadResult;
 namespace LineStore = magreader::LineStore;
@@ -53,14 +54,8 @@ void check_store() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/fuzz_article.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) abort();
-    folder = pattern;
+    folder = make_fuzz_folder("fuzz_article");
     console::files_testing::confine_to(folder);
-    atexit([] {
-        std::string cmd = "rm -rf '" + folder + "'";
-        if (system(cmd.c_str()) != 0) {}
-    });
     return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "korvalis/database/database_files.h"
 #include "korvalis/database/remembered_inputs.h"
 #include "fuzz_check.h"
+#include "fuzz_folder.h"
 
 namespace df = DatabaseFiles;
 
@@ -94,14 +95,8 @@ void check_layout() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/fuzz_database_files.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) abort();
-    folder = pattern;
+    folder = make_fuzz_folder("fuzz_database_files");
     console::files_testing::confine_to(folder);
-    atexit([] {
-        std::string cmd = "rm -rf '" + folder + "'";
-        if (system(cmd.c_str()) != 0) {}
-    });
     return 0;
 }
 

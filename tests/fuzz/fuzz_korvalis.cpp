@@ -39,6 +39,7 @@
 #include "korvalis/shell/settings.h"
 #include "korvalis/shell/shell.h"
 #include "fuzz_check.h"
+#include "fuzz_folder.h"
 
 namespace df = DatabaseFiles;
 
@@ -195,14 +196,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         fprintf(stderr, "no sample database in %s\n", dir.c_str());
         abort();
     }
-    char pattern[] = "/tmp/fuzz_korvalis.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) abort();
-    folder = pattern;
+    folder = make_fuzz_folder("fuzz_korvalis");
     console::files_testing::confine_to(folder);
-    atexit([] {
-        std::string cmd = "rm -rf '" + folder + "'";
-        if (system(cmd.c_str()) != 0) {}
-    });
     return 0;
 }
 
