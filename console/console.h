@@ -16,6 +16,11 @@ struct InitOptions {
     // comes back at exit; magreader draws on the normal screen so its
     // farewell stays visible after it ends.
     bool alternate_screen = true;
+    // In text mode 7 the program writes the monochrome adapter's attributes,
+    // where foreground 1 on black is underlined (korvalis's field extents).
+    // magreader writes its colour attributes in either mode: without colour
+    // they are never turned into an underline.
+    bool mono_attributes = true;
 };
 
 // Takes over the terminal (raw keys, no echo, cursor control) and picks the
@@ -30,6 +35,25 @@ void shutdown();
 // throws headless::ProgramExit instead so a scenario can read the result.
 [[noreturn]] void exit_program(int code);
 
+// ---- ending from outside the program's own flow ------------------------------
+
+// The program's last work when it is ended from outside its own flow (a
+// signal such as SIGHUP or SIGTERM, or a quit asked for where the program
+// itself cannot be asked): korvalis keeps unsaved work there. It runs once,
+// after the terminal has been given back, so what it writes on standard
+// error stays visible; signals from outside are held off while it runs.
+using EmergencyHook = void (*)(int sig);
+void set_emergency_hook(EmergencyHook hook);
+// Runs the hook set (once; later calls do nothing). For the backends.
+void run_emergency_hook(int sig);
+
+// Ends the program at once from wherever it is: the terminal is given back,
+// the emergency hook runs, and the process ends as the signal `sig` would
+// end it (sig > 0, so the parent sees the real cause) or else with exit
+// status `status`. The headless backend runs the hook and throws
+// headless::ProgramExit(status) instead.
+[[noreturn]] void emergency_exit(int sig, int status);
+
 // Brings the terminal up to date with video memory, cursor and border.
 // Called by every wait below; callers need it only before long work.
 void present();
@@ -41,6 +65,10 @@ bool key_available();
 
 // Takes the next key; blocks (presenting first) when none is waiting.
 PcKey read_key();
+
+// True when a key is waiting and it came from a paste (bracketed paste):
+// pasted text is typed key by key and is never dropped as typed ahead.
+bool next_key_pasted();
 
 // Presents, then blocks until a key (or, while reported, a mouse button) is
 // waiting or the monotonic clock reaches deadline_ms (see monotonic_ms). A

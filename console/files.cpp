@@ -13,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
+#include "console/file_locks.h"
 #include "console/files.h"
 #include "console/files_internal.h"
 #include "console/files_testing.h"
@@ -27,22 +29,32 @@ namespace files_testing {
 namespace {
 constexpr int step_count = 6;
 int pending_error[step_count] = {};
+int pending_skips[step_count] = {};
 int pending_interrupts = 0;
 int pending_short_writes = 0;
 }  // namespace
 
-void fail_next(Step step, int err) { pending_error[static_cast<int>(step)] = err; }
+void fail_next(Step step, int err, int after) {
+    pending_error[static_cast<int>(step)] = err;
+    pending_skips[static_cast<int>(step)] = after;
+}
 void interrupt_next_writes(int count) { pending_interrupts = count; }
 void shorten_next_writes(int count) { pending_short_writes = count; }
 void reset() {
     for (int& e : pending_error) e = 0;
+    for (int& n : pending_skips) n = 0;
     pending_interrupts = 0;
     pending_short_writes = 0;
+    refuse_locks(false);
 }
 
 // Takes the pending fault of a step: its errno value, or 0.
 static int take(Step step) {
     int& e = pending_error[static_cast<int>(step)];
+    if (e != 0 && pending_skips[static_cast<int>(step)] > 0) {
+        --pending_skips[static_cast<int>(step)];
+        return 0;
+    }
     int err = e;
     e = 0;
     return err;
@@ -123,6 +135,7 @@ int sync_fd(int fd, Step step) {
 
 void reset_file(RecordFile& file) {
     file.fd = -1;
+    file.hold_fd = -1;
     file.writing = false;
     file.target.clear();
     file.temp.clear();
@@ -133,6 +146,36 @@ mode_t default_file_mode() {
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// mkstemp makes a file of ours with mode 0600; the saved file is to keep
+// the owner, group and mode of the file it replaces. A user who may not give
+// the file to its owner can still keep its group (one of the user's own):
+// a shared file stays readable by the rest of its group. The mode comes
+// after the owner, and both after the last write, because a change of owner
+// and a write by anyone but root clear the set-id bits. A set-id bit whose user or group could not be kept is
+// dropped: it would now run as the saver.
+void keep_owner_and_mode(const RecordFile& file) {
+    const int fd = file.fd;
+    mode_t mode = static_cast<mode_t>(file.mode);
+    if (file.old_owner < 0) {  // a new file
+        fchmod(fd, mode);
+        return;
+    }
+    const auto uid = static_cast<uid_t>(file.old_owner);
+    const auto gid = static_cast<gid_t>(file.old_group);
+    bool owner_kept = uid == geteuid();
+    bool group_kept = gid == getegid();
+    if (!owner_kept || !group_kept) {
+        if (fchown(fd, uid, gid) == 0) {
+            owner_kept = group_kept = true;
+        } else if (!group_kept && fchown(fd, static_cast<uid_t>(-1), gid) == 0) {
+            group_kept = true;
+        }
+    }
+    if (!owner_kept) mode &= ~static_cast<mode_t>(S_ISUID);
+    if (!group_kept) mode &= ~static_cast<mode_t>(S_ISGID);
+    fchmod(fd, mode);
 }
 
 }  // namespace
@@ -241,6 +284,10 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
 
+    // Temporary files of this target left by a save that was killed or cut
+    // off by a power loss: nothing else would ever remove them.
+    remove_stale_temporaries(dir, base);
+
     int fd = -1;
     if (int err = take(Step::create_temp)) {
         errno = err;
@@ -251,14 +298,15 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
         if (errno == ENOENT || errno == ENOTDIR) return dos::path_not_found;
         return dos_error_from_errno(errno, FileOp::write);
     }
-    // mkstemp makes 0600; the saved file keeps the mode (and, where we may,
-    // the owner) of the file it replaces, or gets the usual mode of a new one.
+    // The owner, group and mode are given at the commit: a write by anyone
+    // but root clears the set-id bits, and until then the file is private.
     if (exists) {
-        fchmod(fd, st.st_mode & 07777);
-        if (st.st_uid != geteuid() || st.st_gid != getegid())
-            if (fchown(fd, st.st_uid, st.st_gid) != 0) { /* not ours to give away */ }
+        file.old_owner = static_cast<long>(st.st_uid);
+        file.old_group = static_cast<long>(st.st_gid);
+        file.mode = st.st_mode & 07777;
     } else {
-        fchmod(fd, default_file_mode());
+        file.old_owner = file.old_group = -1;
+        file.mode = default_file_mode();
     }
 
     file.fd = fd;
@@ -266,6 +314,7 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
     file.writing = true;
     file.target = target;
     file.temp = name.data();
+    file.hold_fd = hold_lock_on(file.temp);
     return 0;
 }
 
@@ -282,10 +331,11 @@ int write_records(RecordFile& file, const uint8_t* records, size_t count) {
     return dos_error_from_errno(err, FileOp::write);
 }
 
-int commit_replace(RecordFile& file) {
+int prepare_replace(RecordFile& file) {
     if (file.fd < 0) return dos::file_not_open;
     if (!file.writing) return dos::not_open_for_writing;
 
+    keep_owner_and_mode(file);
     int err = sync_fd(file.fd, Step::fsync);
     if (err != 0) {
         abandon_replace(file);
@@ -301,13 +351,36 @@ int commit_replace(RecordFile& file) {
         abandon_replace(file);
         return dos_error_from_errno(close_err, FileOp::write);
     }
+    return 0;
+}
 
+namespace {
+
+// The rename of a prepared temporary file over its target. On failure the
+// temporary file is removed. The lock held on it stays for finish_install.
+int rename_into_place(RecordFile& file) {
+    if (!file.writing || file.temp.empty()) return dos::not_open_for_writing;
+    if (file.fd >= 0) return dos::general_failure;  // not prepared
     int rename_err = take(Step::rename);
     if (rename_err == 0 && ::rename(file.temp.c_str(), file.target.c_str()) != 0) rename_err = errno;
     if (rename_err != 0) {
         abandon_replace(file);
         return dos_error_for(rename_err, FileOp::write, file.target);
     }
+    file.temp.clear();
+    return 0;
+}
+
+// After the rename: the lock, and the sync of the directory.
+int finish_install(RecordFile& file, FileLock* take_over) {
+    // The lock on the temporary file is now a lock on the new file.
+    if (take_over != nullptr) {
+        release_lock(*take_over);
+        take_over->fd = file.hold_fd;
+    } else if (file.hold_fd >= 0) {
+        ::close(file.hold_fd);
+    }
+    file.hold_fd = -1;
 
     // The new file is in place. If the directory cannot be synced the error
     // is still reported, so that the user saves again rather than trusting
@@ -316,14 +389,82 @@ int commit_replace(RecordFile& file) {
     reset_file(file);
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return 0;  // nothing to sync through; the rename is done
-    err = sync_fd(dfd, Step::sync_directory);
+    int err = sync_fd(dfd, Step::sync_directory);
     ::close(dfd);
     return err == 0 ? 0 : dos_error_from_errno(err, FileOp::write);
+}
+
+// A second name for an existing file, beside it and named like a temporary
+// file of it (so that one left by a crash is removed by the next save).
+// Empty where the file system has no hard links.
+std::string link_aside(const std::string& target) {
+    const std::string dir = parent_of(target);
+    std::string base = base_of(target);
+    if (base.size() > 200) base.resize(200);
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u ^ static_cast<unsigned>(time(nullptr));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = (dir == "/" ? "/" : dir + "/") + "." + base + ".tmp";
+        for (int i = 0; i < 6; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            name += letters[(seed >> 16) % 62];
+        }
+        if (::link(target.c_str(), name.c_str()) == 0) return name;
+        if (errno != EEXIST) break;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+int install_replace(RecordFile& file, FileLock* take_over) {
+    if (int err = rename_into_place(file)) return err;
+    return finish_install(file, take_over);
+}
+
+int install_pair(RecordFile& first, RecordFile& second, FileLock* take_over) {
+    if (first.fd >= 0 || second.fd >= 0 || !first.writing || !second.writing) {
+        abandon_replace(first);
+        abandon_replace(second);
+        return dos::general_failure;
+    }
+    struct stat st {};
+    const bool first_existed = lstat(first.target.c_str(), &st) == 0;
+    const std::string aside = first_existed ? link_aside(first.target) : std::string();
+    int err = rename_into_place(first);
+    if (err != 0) {
+        abandon_replace(second);
+        if (!aside.empty()) ::unlink(aside.c_str());
+        return err;
+    }
+    err = rename_into_place(second);
+    if (err != 0) {
+        // The first file goes back to what it was: its old contents, or
+        // nothing where there was nothing.
+        if (!aside.empty())
+            ::rename(aside.c_str(), first.target.c_str());
+        else if (!first_existed)
+            ::unlink(first.target.c_str());
+        if (first.hold_fd >= 0) ::close(first.hold_fd);
+        reset_file(first);
+        return err;
+    }
+    if (!aside.empty()) ::unlink(aside.c_str());
+    const int first_err = finish_install(first, take_over);
+    const int second_err = finish_install(second, nullptr);
+    return first_err != 0 ? first_err : second_err;
+}
+
+int commit_replace(RecordFile& file, FileLock* take_over) {
+    if (int err = prepare_replace(file)) return err;
+    return install_replace(file, take_over);
 }
 
 void abandon_replace(RecordFile& file) {
     if (file.fd >= 0) ::close(file.fd);
     if (file.writing && !file.temp.empty()) ::unlink(file.temp.c_str());
+    // Unlocked only once the name is gone.
+    if (file.hold_fd >= 0) ::close(file.hold_fd);
     reset_file(file);
 }
 

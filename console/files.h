@@ -32,6 +32,15 @@ struct RecordFile {
     bool writing = false;
     std::string target;  // disk path being replaced (writing)
     std::string temp;    // temporary file beside it (writing)
+    // What the replacing file is given at the commit: the owner and group of
+    // the file it replaces (-1 for a new file) and the mode.
+    // A second descriptor of the temporary file holding an advisory lock on
+    // it while it is written: a later save sees that a live process owns
+    // it. After the rename it names the new file (file_locks.h).
+    int hold_fd = -1;
+    long old_owner = -1;
+    long old_group = -1;
+    unsigned mode = 0;
 };
 
 // Opens an existing file for reading records of record_size bytes.
@@ -58,8 +67,26 @@ int write_records(RecordFile& file, const uint8_t* records, size_t count);
 
 // Flushes (fsync), closes (a failing close is a failed write), renames the
 // temporary file over the target and syncs the directory. On failure the
-// temporary file is removed and the target is as it was.
-int commit_replace(RecordFile& file);
+// temporary file is removed and the target is as it was. With `take_over`,
+// the lock held on the temporary file becomes that lock, now on the new
+// file (the one it held before is released): a database's lock follows its
+// data file through every save, with no moment in which it is free.
+struct FileLock;
+int commit_replace(RecordFile& file, FileLock* take_over = nullptr);
+
+// The two halves of commit_replace, for files saved as a pair: the first
+// makes the temporary file whole on disk (fsync, close) without touching
+// the target, so that a pair is installed only when both halves are ready;
+// the second renames it over the target. Each removes the temporary file
+// when it fails; a prepared file is still given up with abandon_replace.
+int prepare_replace(RecordFile& file);
+int install_replace(RecordFile& file, FileLock* take_over = nullptr);
+// Installs two prepared files as a pair, `first` then `second`. When the
+// second cannot be put in place, the first is put back as it was (its old
+// file, kept under a second name meanwhile; or no file where there was
+// none), so that the pair is all new or all old. Both temporary files are
+// gone afterwards. take_over as for commit_replace, for `first`.
+int install_pair(RecordFile& first, RecordFile& second, FileLock* take_over = nullptr);
 
 // Gives up a replace: the temporary file is removed, the target untouched.
 void abandon_replace(RecordFile& file);

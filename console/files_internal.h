@@ -30,4 +30,12 @@ int dos_error_for(int err, FileOp op, const std::string& disk);
 // set.
 bool outside_confinement(const std::string& disk);
 
+// Removes the temporary files of saves of `base` in directory `dir` (both
+// disk paths) that no live process holds (file_locks.cpp).
+void remove_stale_temporaries(const std::string& dir, const std::string& base);
+
+// A new descriptor of `disk` holding an exclusive advisory lock on it, or -1
+// where the file system has no such locks.
+int hold_lock_on(const std::string& disk);
+
 }  // namespace console::files_detail

@@ -253,8 +253,8 @@ void emit_sequence(KeyDecoder& d, const Sequence& s, int modifier_param, bool su
                    uint8_t suffix, std::vector<InputEvent>& out) {
     switch (s.base) {
         case ignored: return;
-        case paste_begin: d.in_paste = true; return;
-        case paste_end: d.in_paste = false; return;
+        case paste_begin: d.in_paste = true; d.paste_cr = false; return;
+        case paste_end: return;  // outside a paste: a stray marker
         case character: out.push_back(key_event(plain_key(static_cast<uint8_t>(s.ch)))); return;
         default: break;
     }
@@ -410,6 +410,69 @@ Match match_sequence(KeyDecoder& d, const unsigned char* p, size_t n, std::vecto
     return {complete, j + 1};
 }
 
+// ---- pasted text -------------------------------------------------------------
+
+// An item inside bracketed paste. Pasted text is typed: characters as keys
+// (UTF-8 through the glyph table), each line end (CR, LF or CR LF) one
+// Enter, a Tab a space (a typed Tab would switch the accent keys). Other
+// control codes and escape sequences are not text: dropped, so that a paste
+// can never act as a command key. Only the end marker ends the paste.
+size_t decode_pasted(KeyDecoder& d, const unsigned char* p, size_t n, bool final,
+                     std::vector<InputEvent>& out) {
+    static const char end_marker[] = "\x1b[201~";
+    constexpr size_t marker_length = sizeof end_marker - 1;
+    unsigned char b = p[0];
+    bool after_cr = d.paste_cr;
+    d.paste_cr = false;
+    auto pasted = [&](InputEvent e) {
+        e.pasted = true;
+        out.push_back(e);
+    };
+    if (b == ESC) {
+        size_t same = 0;
+        while (same < marker_length && same < n && p[same] == static_cast<unsigned char>(end_marker[same]))
+            ++same;
+        if (same == marker_length) {
+            d.in_paste = false;
+            return marker_length;
+        }
+        if (same == n && !final) {  // may still become the end marker
+            d.paste_cr = after_cr;
+            return 0;
+        }
+        if (n >= 2 && (p[1] == '[' || p[1] == 'O')) {
+            std::vector<InputEvent> dropped;
+            Match m = match_sequence(d, p, n, dropped);
+            if (m.status == complete) return m.length;
+            if (m.status == incomplete && !final) {
+                d.paste_cr = after_cr;
+                return 0;
+            }
+        }
+        return 1;
+    }
+    if (b >= 0x80) {
+        Utf8 u = utf8_at(p, n);
+        if (u.status == incomplete && !final) {
+            d.paste_cr = after_cr;
+            return 0;
+        }
+        pasted(u.status == complete ? character_event(u.ch) : undecodable_event());
+        return u.length;
+    }
+    if (b == '\r' || b == '\n') {
+        d.paste_cr = b == '\r';
+        if (!(b == '\n' && after_cr)) pasted(key_event(plain_key(ascii::enter)));
+        return 1;
+    }
+    if (b == '\t') {
+        pasted(key_event(plain_key(' ')));
+        return 1;
+    }
+    if (b >= 0x20 && b < 0x7F) pasted(key_event(plain_key(b)));
+    return 1;
+}
+
 // ---- the item loop ---------------------------------------------------------
 
 // Decodes the item at p; returns the bytes it took, or 0 when it runs into
@@ -417,6 +480,7 @@ Match match_sequence(KeyDecoder& d, const unsigned char* p, size_t n, std::vecto
 // partial item is taken apart into keys).
 size_t decode_item(KeyDecoder& d, const unsigned char* p, size_t n, bool final,
                    std::vector<InputEvent>& out) {
+    if (d.in_paste && !d.discarding) return decode_pasted(d, p, n, final, out);
     unsigned char b = p[0];
     if (d.discarding) {
         if (b >= 0x20 && b <= 0x3F) return 1;

@@ -22,6 +22,9 @@ struct InputEvent {
     // End): the Linux console sends Ctrl+Left as plain Left, so the backend
     // asks the console for the Ctrl state when this is set.
     bool unmodified_cursor = false;
+    // Text that came inside bracketed paste markers: the programs never drop
+    // it as keys typed ahead.
+    bool pasted = false;
     // Mouse reports: button 0 left, 1 middle, 2 right (3 on a legacy X10
     // release, which does not say which button); press or release; the cell
     // from 1. Wheel and motion reports are dropped.
@@ -32,7 +35,7 @@ struct InputEvent {
 };
 
 inline bool operator==(const InputEvent& a, const InputEvent& b) {
-    return a.kind == b.kind && a.key == b.key && a.mouse_button == b.mouse_button &&
+    return a.kind == b.kind && a.key == b.key && a.pasted == b.pasted && a.mouse_button == b.mouse_button &&
            a.mouse_press == b.mouse_press && a.mouse_column == b.mouse_column &&
            a.mouse_row == b.mouse_row;
 }
@@ -46,6 +49,7 @@ struct KeyDecoder {
                                  // counts from there, so a sequence split
                                  // by short gaps still joins up)
     bool in_paste = false;       // inside bracketed paste
+    bool paste_cr = false;       // the last pasted byte was CR (CR LF is one line end)
     bool discarding = false;     // skipping the rest of an overlong control sequence
 };
 

@@ -24,13 +24,19 @@ void draw_current_line() {
     screen::write_at(44, 10, screen::number_text(top_line + page_lines - 1));
 }
 
-// Blocks until a key, rewriting the clock at every second boundary while
-// none comes: the process sleeps between the seconds.
+// Milliseconds until the clock's rounded value changes: the half of the
+// wall-clock second (at x.5 s the time rounds up to the next second).
+int64_t ms_to_next_rounding() {
+    int64_t to_half = console::ms_to_next_second() - 500;
+    return to_half > 0 ? to_half : to_half + 1000;
+}
+
+// Blocks until a key, rewriting the clock whenever its rounded value
+// changes while none comes: the process sleeps in between.
 console::PcKey wait_key_with_clock() {
     while (!console::key_available()) {
         StatusPanel::draw_clock();
-        int64_t to_next = std::max<int64_t>(console::ms_to_next_second(), 1);
-        console::wait_input_until(console::monotonic_ms() + to_next);
+        console::wait_input_until(console::monotonic_ms() + ms_to_next_rounding());
     }
     return console::read_key();
 }

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/dos_errors.h"
 #include "console/files.h"
+#include "magreader/article_text.h"
 #include "magreader/reader.h"
 #include "magreader/screen_text.h"
 #include "magreader/texts.h"
@@ -77,7 +78,7 @@ LoadResult read_article(const std::string& name) {
     int error = console::read_whole_file(name, bytes);
     if (error == console::dos::file_not_found) return LoadResult{LoadResult::missing, 0};
     if (error != 0) return LoadResult{LoadResult::failed, failure_number_of(error)};
-    return fill_line_store(bytes);
+    return fill_line_store(article_in_code_page(bytes));
 }
 
 void load_article() {

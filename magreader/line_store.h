@@ -41,7 +41,8 @@ constexpr int line_too_wide_failure = 5;
 LoadResult fill_line_store(std::string_view bytes);
 
 // Reads the named article from the current directory, matching the name
-// without regard to letter case.
+// without regard to letter case; a UTF-8 article is turned into the code
+// page first (article_text.h), so the limits count characters.
 LoadResult read_article(const std::string& name);
 
 // Reads article_name into the store; on a failure shows its message and ends

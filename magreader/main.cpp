@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     if (early >= 0) return early;
     console::InitOptions options;
     options.alternate_screen = false;
+    options.mono_attributes = false;
     console::init(options);
     try {
         magreader::run();

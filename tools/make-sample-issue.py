@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes the sample issue of the magazine, examples/issue01/pc1 .. pc8.
 
-The articles are plain text in code page 437, as magreader reads them. The
-Hungarian letters that the code page lacks are written the way the magazine
-always wrote them: ő and ű as the codes 147 and 150 (ô and û in the plain
-code page), Ő and Ű as Ö and Ü, Á as 143, Í Ó Ú as I O U.
+Most articles are plain text in code page 437, as the magazine always wrote
+them: ő and ű as the codes 147 and 150 (ô and û in the plain code page), Ő
+and Ű as Ö and Ü, Á as 143, Í Ó Ú as I O U. Two are saved as a text editor
+of today saves them, in UTF-8 with every Hungarian letter as it is: pc6
+with a byte-order mark and CR LF line ends, pc8 without a mark and with LF.
+magreader shows both kinds.
 
 Run from anywhere: python3 tools/make-sample-issue.py
 """
@@ -20,8 +22,23 @@ MAX_LINES = 451
 FOLD = str.maketrans({"ő": "ô", "ű": "û", "Ő": "Ö", "Ű": "Ü", "Á": "Å", "Í": "I", "Ó": "O", "Ú": "U"})
 
 
+# The articles saved in UTF-8: name -> (byte-order mark, line end).
+UTF8_ARTICLES = {"pc6": (True, "\r\n"), "pc8": (False, "\n")}
+
+# The magazine's ô and û are ő and ű in a UTF-8 article.
+UNFOLD = str.maketrans({"ô": "ő", "û": "ű"})
+
+
 def encode(text):
     return text.translate(FOLD).encode("cp437")
+
+
+def file_bytes(name, lines):
+    if name not in UTF8_ARTICLES:
+        return b"".join(encode(line) + b"\n" for line in lines)
+    mark, end = UTF8_ARTICLES[name]
+    text = "".join(line.translate(UNFOLD) + end for line in lines)
+    return (b"\xef\xbb\xbf" if mark else b"") + text.encode("utf-8")
 
 
 def rule(ch="─"):
@@ -285,7 +302,7 @@ def main():
     os.makedirs(TARGET, exist_ok=True)
     for name, lines in texts.items():
         with open(os.path.join(TARGET, name), "wb") as out:
-            out.write(b"".join(encode(line) + b"\n" for line in lines))
+            out.write(file_bytes(name, lines))
     return 0
 
 

@@ -36,6 +36,7 @@ struct ScriptKey {
     bool together = false;  // arrives with the previous key (typed ahead)
     bool mouse = false;     // a mouse click instead of a key
     bool mouse_right = false;
+    bool pasted = false;    // text of a bracketed paste
 };
 
 // Starts a fresh machine: blank page in mode 3 (7 with mono), cursor (1,1)
@@ -53,6 +54,7 @@ void push(std::initializer_list<ScriptKey> keys);
 // Each byte of a code page text as a plain key.
 void type(const std::string& text);
 // Terminal bytes through the key decoder (UTF-8 letters, escape sequences).
+// The keys of a bracketed paste arrive all at once, marked as pasted.
 void type_terminal(const std::string& bytes);
 size_t keys_left();
 

@@ -114,8 +114,16 @@ void type_terminal(const std::string& bytes) {
     std::vector<console::InputEvent> events;
     console::decode_bytes(decoder, bytes, 0, events);
     console::decode_timeout(decoder, 1000, events);
-    for (const console::InputEvent& e : events)
-        if (e.kind == console::InputEvent::key_press) push(ScriptKey{e.key});
+    bool in_paste = false;
+    for (const console::InputEvent& e : events) {
+        if (e.kind != console::InputEvent::key_press) continue;
+        ScriptKey k{e.key};
+        k.pasted = e.pasted;
+        // A paste arrives whole: its keys after the first come with it.
+        k.together = e.pasted && in_paste;
+        in_paste = e.pasted;
+        push(k);
+    }
 }
 
 size_t keys_left() { return m.script.size() + m.queue.size(); }
@@ -173,6 +181,11 @@ void shutdown() {}
 
 void exit_program(int code) { throw headless::ProgramExit(code); }
 
+void emergency_exit(int sig, int status) {
+    run_emergency_hook(sig);
+    throw headless::ProgramExit(status);
+}
+
 void present() {
     ++m.presents;
     if (m.present_hook) m.present_hook();
@@ -192,6 +205,8 @@ bool wait_input_until(int64_t deadline_ms) {
     if (m.queue.empty()) headless::advance_to(deadline_ms);
     return !m.queue.empty();
 }
+
+bool next_key_pasted() { return key_available() && m.queue.front().pasted; }
 
 PcKey read_key() {
     while (!key_available()) {

@@ -15,6 +15,7 @@ namespace terminal {
 namespace state {
 bool active = false;
 bool alternate_screen = true;
+bool mono_attributes = true;
 bool have_termios = false;
 struct termios saved_termios;
 Caps caps;
@@ -29,6 +30,9 @@ namespace {
 // Ask xterm to send Alt+key as Esc before the key (the decoder reads that
 // form), and give the setting back at the end.
 const char* const alt_esc_on = "\x1b[?1036h";
+// Bracketed paste: pasted text comes between markers, so that it can be
+// told from typing and is never dropped as keys typed ahead.
+const char* const paste_on = "\x1b[?2004h";
 
 void shutdown_at_exit() { console::shutdown(); }
 
@@ -65,6 +69,7 @@ void enter_terminal_modes() {
     std::string out;
     if (state::alternate_screen) out += state::caps.smcup;
     out += alt_esc_on;
+    out += paste_on;
     if (mouse_reporting_on()) out += mouse_sequence(true);
     write_all(out);
     invalidate(state::shown);
@@ -93,6 +98,7 @@ void init(const InitOptions& options) {
     const char* term = std::getenv("TERM");
     state::linux_console = term != nullptr && std::strncmp(term, "linux", 5) == 0;
     state::alternate_screen = options.alternate_screen;
+    state::mono_attributes = options.mono_attributes;
     state::have_termios = tcgetattr(input_fd, &state::saved_termios) == 0;
     query_size();
 

@@ -22,8 +22,13 @@ namespace terminal {
 namespace {
 
 console::KeyDecoder decoder;
-std::deque<console::PcKey> keys;
+struct QueuedKey {
+    console::PcKey key;
+    bool pasted;
+};
+std::deque<QueuedKey> keys;
 bool input_closed = false;
+constexpr uint8_t ctrl_backslash = 28;
 
 bool mouse_on = false;
 bool left_down = false, right_down = false;
@@ -42,13 +47,30 @@ bool linux_ctrl_held() {
     return false;
 }
 
+// The keys that leave the program from the request to enlarge the window.
+bool quit_key(console::PcKey key) {
+    return !key.extended && (key.code == 'q' || key.code == 'Q' || key.code == console::ascii::ctrl_c ||
+                             key.code == ctrl_backslash);
+}
+
+// While the window is too small the page cannot be seen: keys are not kept
+// to act blind later. A quit key ends the program the way SIGTERM does (the
+// same handler and exit path, with whatever that path saves).
+void take_while_small(const console::InputEvent& e) {
+    if (e.kind == console::InputEvent::key_press && quit_key(e.key)) raise(SIGTERM);
+}
+
 void take(const console::InputEvent& e) {
+    if (too_small()) {
+        take_while_small(e);
+        return;
+    }
     switch (e.kind) {
     case console::InputEvent::key_press: {
         console::PcKey key = e.key;
         if (e.unmodified_cursor && state::linux_console && linux_ctrl_held())
             key = console::with_ctrl(key);
-        keys.push_back(key);
+        keys.push_back(QueuedKey{key, e.pasted});
         break;
     }
     case console::InputEvent::mouse:
@@ -125,6 +147,13 @@ void pump(int timeout_ms) {
 
 bool input_waiting() { return !keys.empty() || (mouse_on && press_waiting); }
 
+// Keys (and clicks) that wait when the page disappears from a window made
+// too small were meant for a page the user no longer sees.
+void drop_keys() {
+    keys.clear();
+    press_waiting = left_latched = right_latched = false;
+}
+
 }  // namespace
 
 void reset_input() {
@@ -148,6 +177,7 @@ bool wait_until(int64_t deadline_ms, bool want_input) {
         run_decoder_timeout();
         console::present();
         bool small = too_small();
+        if (small) drop_keys();
         if (!small && want_input && input_waiting()) return true;
         int64_t now = console::monotonic_ms();
         if (!small && deadline_ms >= 0 && now >= deadline_ms) return want_input && input_waiting();
@@ -175,7 +205,8 @@ bool key_available() {
     handle_signals();
     pump(0);
     run_decoder_timeout();
-    return !too_small() && !keys.empty();
+    if (too_small()) drop_keys();
+    return !keys.empty();
 }
 
 PcKey read_key() {
@@ -185,10 +216,12 @@ PcKey read_key() {
         wait_until(-1, true);
     }
     press_waiting = false;
-    PcKey key = keys.front();
+    PcKey key = keys.front().key;
     keys.pop_front();
     return key;
 }
+
+bool next_key_pasted() { return key_available() && terminal::keys.front().pasted; }
 
 bool wait_input_until(int64_t deadline_ms) { return terminal::wait_until(deadline_ms, true); }
 

@@ -18,6 +18,7 @@ constexpr int output_fd = 1;  // the page goes to standard output
 namespace state {
 extern bool active;             // between init and shutdown
 extern bool alternate_screen;   // InitOptions.alternate_screen
+extern bool mono_attributes;    // InitOptions.mono_attributes
 extern bool have_termios;       // standard input is a terminal
 extern struct termios saved_termios;
 extern Caps caps;

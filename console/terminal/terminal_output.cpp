@@ -51,6 +51,7 @@ void present() {
     Frame f;
     f.page = video_memory;
     f.mono = state::caps.colors < 8 || video_mode() == mode_mono;
+    f.mda_underline = state::mono_attributes;
     f.cursor_column = cursor_column();
     f.cursor_row = cursor_row();
     f.cursor_visible = cursor_visible();

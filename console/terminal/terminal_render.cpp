@@ -10,15 +10,17 @@
 namespace terminal {
 
 const char* const enlarge_request = u8"Kérem, nagyítsa az ablakot legalább 80×25 méretűre!";
+const char* const small_window_leave_hint = u8"Kilépés: q vagy Ctrl+C";
 
 namespace {
 
 using console::screen_columns;
 using console::screen_rows;
 
-// Mouse reporting off (SGR form first, then the basic one) and Alt back to
-// the terminal's own setting.
+// Mouse reporting off (SGR form first, then the basic one), bracketed
+// paste off, and Alt back to the terminal's own setting.
 const char* const mouse_off = "\x1b[?1006l\x1b[?1000l";
+const char* const paste_off = "\x1b[?2004l";
 const char* const alt_esc_off = "\x1b[?1036l";
 
 // The UTF-8 form of every code page byte; byte 0 shows blank.
@@ -93,7 +95,8 @@ struct Writer {
     }
 
     Style cell_style(int column, int row) const {
-        return style_for(frame.page[console::cell_offset(column, row) + 1], frame.mono, caps.colors);
+        return style_for(frame.page[console::cell_offset(column, row) + 1], frame.mono, caps.colors,
+                         frame.mda_underline);
     }
     uint8_t cell_char(int column, int row) const { return frame.page[console::cell_offset(column, row)]; }
 
@@ -201,16 +204,23 @@ struct Writer {
         s.column = 1;
     }
 
-    void show_enlarge_request() {
-        clear_screen();
-        std::string text;
+    // UTF-8 text cut to the window's width.
+    void write_cut(const char* text) {
         int shown_chars = 0;
-        for (const char* p = enlarge_request; *p; ++p) {
+        for (const char* p = text; *p; ++p) {
             bool starts_char = (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
             if (starts_char && shown_chars++ >= frame.term_columns) break;
-            text.push_back(*p);
+            out.push_back(*p);
         }
-        out += text;
+    }
+
+    void show_enlarge_request() {
+        clear_screen();
+        write_cut(enlarge_request);
+        if (frame.term_rows >= 2) {
+            out += tparam(caps.cup, 1, 0);
+            write_cut(small_window_leave_hint);
+        }
         if (!caps.civis.empty()) {
             out += caps.civis;
             s.cursor_visible = 0;
@@ -354,7 +364,7 @@ int ansi_color(int pc_color) {
     return table[pc_color & 7];
 }
 
-Style style_for(uint8_t attr, bool mono, int colors) {
+Style style_for(uint8_t attr, bool mono, int colors, bool mda_underline) {
     Style st;
     int fg = attr & 0x0F;
     int bg = (attr >> 4) & 0x07;
@@ -363,7 +373,7 @@ Style style_for(uint8_t attr, bool mono, int colors) {
     if (mono) {
         st.bold = bright;
         st.reverse = bg != 0;
-        st.underline = bg == 0 && (fg & 7) == 1;
+        st.underline = mda_underline && bg == 0 && (fg & 7) == 1;
         st.invisible = bg == 0 && (fg & 7) == 0;
         return st;
     }
@@ -436,8 +446,23 @@ std::string common_leave(const Caps& caps) {
     if (!caps.ss.empty()) out += tparam(caps.ss, 0);
     out += caps.cnorm;
     out += mouse_off;
+    out += paste_off;
     out += alt_esc_off;
     return out;
+}
+
+// Off the alternate screen; a terminal without one (the Linux console) gets
+// a cleared screen in its own colours (sgr0 came first) with the cursor at
+// the top left, so the shell starts on a clean screen, not where the page's
+// cursor was.
+std::string clear_home(const Caps& caps) {
+    if (!caps.clear.empty()) return caps.clear;
+    return tparam(caps.cup, 0, 0) + caps.ed;
+}
+
+std::string leave_alternate(const Caps& caps) {
+    if (!caps.smcup.empty() && !caps.rmcup.empty()) return caps.rmcup;
+    return clear_home(caps);
 }
 
 // The cursor to the first column of `row`, or one line further down than
@@ -454,13 +479,17 @@ std::string leave_sequence(const Caps& caps, const Shown& shown, bool alternate_
                            int cursor_row) {
     std::string out = common_leave(caps);
     if (alternate_screen) {
-        out += caps.rmcup;
+        out += leave_alternate(caps);
+        return out;
+    }
+    // The request to enlarge the window is of no use once the program has
+    // ended: the shell gets a clean screen.
+    if (shown.small) {
+        out += clear_home(caps);
         return out;
     }
     int last = 0;
-    if (shown.small) {
-        last = 1;
-    } else if (shown.valid) {
+    if (shown.valid) {
         for (int r = 1; r <= screen_rows; ++r) {
             for (int c = 1; c <= screen_columns; ++c) {
                 uint8_t ch = shown.page[console::cell_offset(c, r)];
@@ -473,16 +502,16 @@ std::string leave_sequence(const Caps& caps, const Shown& shown, bool alternate_
             }
         }
     }
-    int row = std::max(last + 1, shown.small ? 2 : cursor_row);
+    int row = std::max(last + 1, cursor_row);
+    // Nothing is erased: what the page shows below its last text (a failure
+    // message's blue page) stays, as the farewell does.
     out += line_for_prompt(caps, row, shown.term_rows);
-    // Below the prompt nothing but colour is left: clear it to the shell's.
-    if (row <= shown.term_rows) out += caps.ed;
     return out;
 }
 
 std::string crash_sequence(const Caps& caps, bool alternate_screen, int term_rows) {
     std::string out = common_leave(caps);
-    if (alternate_screen) out += caps.rmcup;
+    if (alternate_screen) out += leave_alternate(caps);
     else out += line_for_prompt(caps, screen_rows + 1, term_rows);
     return out;
 }

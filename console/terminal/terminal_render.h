@@ -55,8 +55,11 @@ int ansi_color(int pc_color);
 // table, bright foregrounds as colours 8-15 with 16 colours or more, else
 // bold; bit 7 blinks. Monochrome (the text mode 7 page): a bright
 // foreground is bold, any background is reverse, foreground 1 on black is
-// underlined, black on black is invisible; bit 7 blinks.
-Style style_for(uint8_t attr, bool mono, int colors);
+// underlined, black on black is invisible; bit 7 blinks. A page of colour
+// attributes shown without colour (mda_underline false: a program that
+// draws in colours whatever the mode) is mapped the same way but never
+// underlined: its blue is a colour, not the monochrome adapter's underline.
+Style style_for(uint8_t attr, bool mono, int colors, bool mda_underline = true);
 
 // The background the border (the terminal outside the page) is painted in.
 Style border_style(uint8_t border, bool mono, int colors);
@@ -70,6 +73,7 @@ int cursor_style_number(uint8_t start_line, int mode);
 struct Frame {
     const uint8_t* page = nullptr;  // console::video_size bytes
     bool mono = false;
+    bool mda_underline = true;  // in monochrome, foreground 1 on black underlines
     int cursor_column = 1, cursor_row = 1;
     bool cursor_visible = true;
     int cursor_style = 4;  // DECSCUSR number
@@ -105,13 +109,17 @@ void invalidate(Shown& shown);
 // the full page when it is large enough again.
 void render(const Caps& caps, Shown& shown, const Frame& frame, std::string& out);
 
-// The request shown in a window smaller than 80x25 (UTF-8).
+// The request shown in a window smaller than 80x25 (UTF-8), and under it
+// how to leave from there.
 extern const char* const enlarge_request;
+extern const char* const small_window_leave_hint;
 
 // Bytes that give the terminal back: attributes reset, cursor shown in the
-// terminal's own shape, mouse reporting and Alt-as-Esc off, and either the
-// alternate screen left, or (on the normal screen) the cursor on the line
-// below what the page shows, so the shell prompt comes after it.
+// terminal's own shape, mouse reporting, bracketed paste and Alt-as-Esc off,
+// and either the alternate screen left (on a terminal without one, such as
+// the Linux console: the screen cleared in its own colours, the cursor top
+// left), or (on the normal screen) the cursor on the line below what the
+// page shows, so the shell prompt comes after it; the page stays as shown.
 std::string leave_sequence(const Caps& caps, const Shown& shown, bool alternate_screen,
                            int cursor_row);
 

@@ -178,16 +178,7 @@ void handle_signals() {
         while (read(pipe_fds[0], buf, sizeof buf) > 0) {
         }
     }
-    if (exit_signal != 0) {
-        int sig = exit_signal;
-        console::shutdown();
-        // End as the signal would have ended the program, so the parent sees
-        // the real cause.
-        set_default(sig);
-        unblock(sig);
-        raise(sig);
-        _exit(128 + sig);
-    }
+    if (exit_signal != 0) console::emergency_exit(exit_signal, 128 + exit_signal);
     if (!state::active) return;
     if (resized) {
         resized = 0;
@@ -208,3 +199,26 @@ void handle_signals() {
 }
 
 }  // namespace terminal
+
+namespace console {
+
+void emergency_exit(int sig, int status) {
+    // Nothing from outside may cut the program's last work short; the
+    // signals of a fault still end it.
+    sigset_t held;
+    sigfillset(&held);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&held, fault);
+    sigprocmask(SIG_BLOCK, &held, nullptr);
+    shutdown();
+    run_emergency_hook(sig);
+    if (sig > 0) {
+        // End as the signal would have ended the program, so the parent
+        // sees the real cause.
+        terminal::set_default(sig);
+        terminal::unblock(sig);
+        raise(sig);
+    }
+    _exit(status);
+}
+
+}  // namespace console

@@ -79,6 +79,9 @@ void add_blank_row();
 // Fewer than 5000 rows and storage for one more; the storage is obtained
 // here, so the add that follows cannot fail.
 bool can_add_row();
+// The rows the table holds, also while a command (a range list, a partial
+// sort, a filtered save) has narrowed row_count to a working range.
+int32_t rows_held();
 // Releases the block in slot n and nothing else (the grid's uncounted
 // placeholder row of an empty table).
 void release_row(int32_t n);

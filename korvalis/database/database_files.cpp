@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "console/file_locks.h"
 #include "console/files.h"
 #include "korvalis/database/database.h"
 #include "korvalis/database/remembered_inputs.h"
@@ -13,6 +14,8 @@
 namespace DatabaseFiles {
 
 int64_t records_in_file = 0;
+int64_t stray_bytes = 0;
+std::string failed_file_name;
 bool storage_ran_out = false;
 bool (*mask_filter_matches)(int32_t row) = nullptr;
 
@@ -81,7 +84,9 @@ int read_attempt() {
     using namespace console;
     Database::clear_rows();
     records_in_file = 0;
+    stray_bytes = 0;
     storage_ran_out = false;
+    failed_file_name = Database::form_file_name;
 
     RecordFile file;
     uint8_t form[form_record_size];
@@ -99,12 +104,17 @@ int read_attempt() {
     if (!form_record_valid(form)) return broken_form_file;
     decode_form(form);
 
+    failed_file_name = Database::data_file_name;
     err = open_for_reading(file, Database::data_file_name, data_record_size);
     if (err != 0) return err;
     const size_t records = record_count(file, &partial);
+    // The whole records are read; a partial one after them (a save cut off
+    // by a full disk or a copy broken off) is left out for the caller to
+    // report, so that the sound rows can be reached.
     if (partial) {
-        close_file(file);
-        return broken_data_file;
+        struct stat st {};
+        if (fstat(file.fd, &st) == 0)
+            stray_bytes = static_cast<int64_t>(st.st_size) % static_cast<int64_t>(data_record_size);
     }
     int32_t n = 0;
     for (size_t i = 0; i < records; ++i) {
@@ -128,27 +138,28 @@ int read_attempt() {
     }
     Database::row_count = n;
     close_file(file);
+    if (err == 0) failed_file_name.clear();
     return err;
 }
 
-int write_form_attempt(const std::string& name) {
+namespace {
+
+// The form record, written whole beside the target (not yet in place).
+int prepare_form(console::RecordFile& file, const std::string& name) {
     using namespace console;
-    RecordFile file;
     int err = begin_replace(file, name, form_record_size);
     if (err != 0) return err;
     uint8_t record[form_record_size];
     encode_form(record);
     err = write_record(file, record);
-    if (err != 0) {
-        abandon_replace(file);
-        return err;
-    }
-    return commit_replace(file);
+    if (err == 0) err = prepare_replace(file);
+    if (err != 0) abandon_replace(file);
+    return err;
 }
 
-int write_data_attempt(const std::string& name) {
+// The rows, written whole beside the target (not yet in place).
+int prepare_data(console::RecordFile& file, const std::string& name) {
     using namespace console;
-    RecordFile file;
     int err = begin_replace(file, name, data_record_size);
     if (err != 0) return err;
     // The rows go out in batches: a system call per row would cost more
@@ -169,11 +180,37 @@ int write_data_attempt(const std::string& name) {
         if (++pending == batch) err = flush();
     }
     if (err == 0) err = flush();
+    if (err == 0) err = prepare_replace(file);
+    if (err != 0) abandon_replace(file);
+    return err;
+}
+
+}  // namespace
+
+int write_form_attempt(const std::string& name) {
+    console::RecordFile file;
+    int err = prepare_form(file, name);
+    return err != 0 ? err : console::install_replace(file);
+}
+
+int write_data_attempt(const std::string& name, console::FileLock* keep_lock) {
+    console::RecordFile file;
+    int err = prepare_data(file, name);
+    return err != 0 ? err : console::install_replace(file, keep_lock);
+}
+
+int write_pair_attempt(const std::string& data_name, const std::string& form_name,
+                       console::FileLock* keep_lock) {
+    using namespace console;
+    RecordFile data, form;
+    int err = prepare_data(data, data_name);
+    if (err != 0) return err;
+    err = prepare_form(form, form_name);
     if (err != 0) {
-        abandon_replace(file);
+        abandon_replace(data);
         return err;
     }
-    return commit_replace(file);
+    return install_pair(data, form, keep_lock);
 }
 
 // ---- names ---------------------------------------------------------------------

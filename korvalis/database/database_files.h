@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <string>
 
+namespace console {
+struct FileLock;
+}
+
 namespace DatabaseFiles {
 
 constexpr size_t form_record_size = 829;
@@ -48,18 +52,31 @@ void decode_form(const uint8_t* record);
 // Reads Database::form_file_name, then Database::data_file_name, into the
 // database (its rows released first). More records than the table holds:
 // the first 5000 are kept and records_in_file tells how many there were.
+// A partial record after the whole ones is left out (stray_bytes tells).
 // Storage running out ends the read with the rows that fitted
 // (storage_ran_out tells).
 int read_attempt();
 // Writes the form record / rows first_row..row_count (only the rows that
 // match the mask while FilteredView::mask_on) to the named file, replacing
-// it as a whole or not at all.
+// it as a whole or not at all. With keep_lock, the data file's lock is
+// carried over to the new file (console/file_locks.h).
 int write_form_attempt(const std::string& name);
-int write_data_attempt(const std::string& name);
+int write_data_attempt(const std::string& name, console::FileLock* keep_lock = nullptr);
+// Both files of a database as one pair: the rows and the form record are
+// written whole beside their targets first, then put in place, data file
+// first (console::install_pair). A failure at any step leaves the old pair
+// as it was, or nothing new, so a given-up save leaves no half pair.
+int write_pair_attempt(const std::string& data_name, const std::string& form_name,
+                       console::FileLock* keep_lock = nullptr);
 
 // Record count of the data file last read when it held more rows than the
 // table (0 otherwise).
 extern int64_t records_in_file;
+// Bytes after the last whole record of the data file last read (a stray
+// partial record, not loaded; 0 for a sound file).
+extern int64_t stray_bytes;
+// The file the last read attempt failed on (the form file or the data file).
+extern std::string failed_file_name;
 // Whether the last read stopped early because storage for rows ran out;
 // the rows that fitted are kept.
 extern bool storage_ran_out;

@@ -6,6 +6,7 @@
 
 #include "console/files.h"
 #include "korvalis/database/database.h"
+#include "korvalis/database/database_guard.h"
 #include "korvalis/database/database_load.h"
 #include "korvalis/database/remembered_inputs.h"
 #include "korvalis/screen/io_error.h"
@@ -19,13 +20,15 @@ namespace DatabaseFiles {
 namespace {
 
 // The data file that was loaded cut short (more records than the table
-// holds), by identity, so that no name or case leads back to it unnoticed.
+// holds, or a stray partial record left out), by identity, so that no name
+// or case leads back to it unnoticed; and why it is kept.
 struct FileId {
     bool valid = false;
     dev_t device = 0;
     ino_t inode = 0;
 };
 FileId cut_file;
+bool cut_by_stray_record = false;
 
 FileId identify(const std::string& name) {
     FileId id;
@@ -48,6 +51,32 @@ void give_up_database() {
     Database::form_file_name.clear();
     Database::data_changed = Database::form_changed = Database::files_deleted = false;
     cut_file = FileId{};
+    DatabaseGuard::release();
+}
+
+// The file the failed read was on, in the place of the data file's name
+// under "Töltök!" (the two names of a pair are as long, so it covers it).
+void show_failed_file() {
+    if (!failed_file_name.empty()) show_message(shown_name(failed_file_name), 15, 7, 0, 15);
+}
+
+// Another korvalis holds the database: nothing of it stays in memory.
+void refuse_held_database() {
+    const std::string name = Database::data_file_name;
+    give_up_database();
+    save_work_area();
+    show_message(shown_name(name), 15, 4, 14, 15);
+    show_message_and_wait(std::string(StorageTexts::in_use_not_loaded));
+    restore_work_area();
+    show_status_counters();
+}
+
+void warn_about_stray_bytes() {
+    save_work_area();
+    show_message(shown_name(Database::data_file_name), 9, 4, 14, 15);
+    show_message_and_wait(std::string(StorageTexts::stray_bytes_before) + std::to_string(stray_bytes) +
+                          std::string(StorageTexts::stray_bytes_after));
+    restore_work_area();
 }
 
 }  // namespace
@@ -61,9 +90,17 @@ bool would_cut_file(const std::string& data_name) {
 }
 
 bool read_database() {
+    // One writer per database: a database another korvalis holds is not
+    // loaded at all (a copy in memory would only tempt a save over the
+    // other's work).
+    if (!DatabaseGuard::take_for_load()) {
+        refuse_held_database();
+        return false;
+    }
     int outcome = 0;
     const bool done = with_retry([&outcome] {
         outcome = read_attempt();
+        if (outcome > 0) show_failed_file();
         if (storage_ran_out) show_message_and_wait(std::string(StorageTexts::memory_full));
         // A file that breaks its format is not retried: the answer would be
         // the same.
@@ -84,10 +121,19 @@ bool read_database() {
         show_status_counters();
         return false;
     }
+    // A data file that came only with a retry is taken now.
+    if (!DatabaseGuard::take_for_load()) {
+        refuse_held_database();
+        return false;
+    }
     Database::loaded = true;
     Database::current_row = 1;
-    cut_file = records_in_file > 0 ? identify(Database::data_file_name) : FileId{};
+    DatabaseGuard::remember_files();
+    const bool cut = records_in_file > 0 || stray_bytes > 0;
+    cut_file = cut ? identify(Database::data_file_name) : FileId{};
+    cut_by_stray_record = stray_bytes > 0;
     show_status_counters();
+    if (stray_bytes > 0) warn_about_stray_bytes();
     if (records_in_file > 0)
         show_message_and_wait(std::string(StorageTexts::too_many_rows_before) +
                               std::to_string(records_in_file) +
@@ -115,13 +161,32 @@ bool write_form_file(const std::string& name) {
     return with_retry([&name] { return write_form_attempt(name); });
 }
 
+namespace {
+
+bool refuse_cut_file() {
+    show_message_and_wait(std::string(cut_by_stray_record ? StorageTexts::stray_file_kept
+                                                          : StorageTexts::cut_file_kept));
+    last_key.code = 78;  // as after giving up: nothing was written
+    return false;
+}
+
+// The database's lock goes with its data file to the new file.
+console::FileLock* lock_to_carry(const std::string& data_name) {
+    return DatabaseGuard::own_data_file(data_name) ? &DatabaseGuard::lock : nullptr;
+}
+
+}  // namespace
+
 bool write_data_file(const std::string& name) {
-    if (would_cut_file(name)) {
-        show_message_and_wait(std::string(StorageTexts::cut_file_kept));
-        last_key.code = 78;  // as after giving up: nothing was written
-        return false;
-    }
-    return with_retry([&name] { return write_data_attempt(name); });
+    if (would_cut_file(name)) return refuse_cut_file();
+    console::FileLock* keep = lock_to_carry(name);
+    return with_retry([&name, keep] { return write_data_attempt(name, keep); });
+}
+
+bool write_pair(const std::string& data_name, const std::string& form_name) {
+    if (would_cut_file(data_name)) return refuse_cut_file();
+    console::FileLock* keep = lock_to_carry(data_name);
+    return with_retry([&] { return write_pair_attempt(data_name, form_name, keep); });
 }
 
 }  // namespace DatabaseFiles

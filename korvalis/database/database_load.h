@@ -12,6 +12,9 @@ namespace DatabaseFiles {
 // because it would cut a file short).
 bool write_form_file(const std::string& name);
 bool write_data_file(const std::string& name);
+// Both files as one pair (write_pair_attempt) with one retry loop: given
+// up, the old pair is whole or nothing new is there.
+bool write_pair(const std::string& data_name, const std::string& form_name);
 // Reads with retry after the names are set. A file that breaks its format,
 // or a read the user gave up, leaves an empty, unloaded database without
 // file names (and says which file it was). True when the database is in
@@ -25,7 +28,8 @@ void load_database();
 void load_chosen(const std::string& data_name);
 
 // Whether writing rows to this data file would drop records of it: it is
-// the file last loaded cut short at 5000 rows. The data writer refuses it.
+// the file last loaded cut short at 5000 rows, or without the stray partial
+// record at its end. The data writers refuse it.
 bool would_cut_file(const std::string& data_name);
 // A new database has nothing to do with the file loaded cut short.
 void forget_cut_file();

@@ -4,6 +4,7 @@
 
 #include "console/files.h"
 #include "korvalis/database/database.h"
+#include "korvalis/database/database_guard.h"
 #include "korvalis/database/database_load.h"
 #include "korvalis/database/save_commands.h"
 #include "korvalis/screen/io_error.h"
@@ -132,6 +133,11 @@ void new_database() {
                 Database::data_changed = false;
                 Database::files_deleted = false;
                 df::forget_cut_file();
+                // The new database's files: held from now on where a lone
+                // data file is there already, else from the first save.
+                DatabaseGuard::release();
+                DatabaseGuard::take_for_load();
+                DatabaseGuard::remember_files();
                 show_status_counters();
                 Database::identifier = typed;
                 key = header_entry(true);
@@ -189,6 +195,10 @@ void delete_chosen(const std::string& data_name) {
     restore_work_area();
     if (last_key.code != 'I') return;
 
+    if (DatabaseGuard::held_elsewhere(data_name)) {
+        show_message_and_wait(std::string(StorageTexts::in_use_not_deleted));
+        return;
+    }
     const std::string form_name = df::form_name_of(data_name);
     const bool loaded_files = data_name == Database::data_file_name ||
                               df::same_file(data_name, Database::data_file_name);

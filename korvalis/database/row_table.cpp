@@ -77,13 +77,26 @@ void release_row(int32_t n) {
 void remove_row(int32_t n) {
     release_block(rows.slots[n]);
     for (int32_t i = n; i < row_count; ++i) rows.slots[i] = rows.slots[i + 1];
+    rows.slots[row_count] = nullptr;
     --row_count;
 }
 
 void clear_rows() {
-    for (int32_t i = 1; i <= row_count; ++i) release_block(rows.slots[i]);
+    for (int32_t i = 1; i <= row_count; ++i) {
+        release_block(rows.slots[i]);
+        rows.slots[i] = nullptr;
+    }
     current_row = 0;
     row_count = 0;
+}
+
+int32_t rows_held() {
+    // A slot past the end of the table holds nothing: the rows are the
+    // slots from 1 up to the first empty one after the (narrowed) count.
+    if (row_count <= 0) return 0;
+    int32_t n = row_count;
+    while (n < max_rows && rows.slots[n + 1] != nullptr) ++n;
+    return n;
 }
 
 }  // namespace Database

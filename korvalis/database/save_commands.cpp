@@ -6,6 +6,7 @@
 #include <string>
 
 #include "korvalis/database/database.h"
+#include "korvalis/database/database_guard.h"
 #include "korvalis/database/database_load.h"
 #include "korvalis/database/database_management.h"
 #include "korvalis/database/remembered_inputs.h"
@@ -32,11 +33,39 @@ bool with_saving_window(const std::string& target, const std::function<bool()>& 
     return written;
 }
 
-// The form file, then the data file, each with its own retry loop. The
+// Both files as one pair, after the questions of the guard (another
+// process's database, a file of the database's own changed on disk). The
 // callers have made sure the data file is not one loaded cut short, so that
 // nothing is written when it is.
 bool write_both(const std::string& data_name, const std::string& form_name) {
-    return df::write_form_file(form_name) && df::write_data_file(data_name);
+    if (!DatabaseGuard::may_write(data_name, form_name)) return false;
+    const bool own = DatabaseGuard::own_data_file(data_name) || DatabaseGuard::own_form_file(form_name);
+    const bool written = df::write_pair(data_name, form_name);
+    if (written && own) DatabaseGuard::remember_files();
+    return written;
+}
+
+// Whether the database's own files are not both on disk: a new database
+// before its first save, one whose files were deleted, or a pair of which
+// a file went missing. Every save then writes both, so that what the
+// picker lists can be loaded. A data file that may not be written back
+// (loaded cut short) is left to the commands' own refusals.
+bool own_pair_incomplete() {
+    const std::string& data = Database::data_file_name;
+    if (data.empty() || df::would_cut_file(data)) return false;
+    return !df::file_exists(data) || !df::file_exists(Database::form_file_name);
+}
+
+// The update and the form-data command on an incomplete pair: both files,
+// and both change flags cleared once they are written.
+void save_own_pair() {
+    const bool mask_was_on = FilteredView::mask_on;
+    FilteredView::mask_on = false;
+    const std::string& data = Database::data_file_name;
+    const std::string& form = Database::form_file_name;
+    if (with_saving_window(data, [&] { return write_both(data, form); }))
+        Database::data_changed = Database::form_changed = false;
+    FilteredView::mask_on = mask_was_on;
 }
 
 // Both files under the identifier now in the database, in the current
@@ -55,6 +84,10 @@ void ask(std::string_view text, int row) {
 }  // namespace
 
 void update_database() {
+    if (own_pair_incomplete()) {
+        save_own_pair();
+        return;
+    }
     if (!Database::data_changed) {
         show_message_and_wait(std::string(StorageTexts::no_data_change));
         return;
@@ -64,10 +97,13 @@ void update_database() {
     const std::string& name = Database::data_file_name;
     // A write the user gave up keeps the change flag, so the questions at
     // the exit still offer the save.
-    if (df::would_cut_file(name))
+    if (df::would_cut_file(name)) {
         df::write_data_file(name);  // refuses, with its message
-    else if (with_saving_window(name, [&name] { return df::write_data_file(name); }))
+    } else if (DatabaseGuard::may_write(name, "") &&
+               with_saving_window(name, [&name] { return df::write_data_file(name); })) {
         Database::data_changed = false;
+        DatabaseGuard::remember_data_file();
+    }
     FilteredView::mask_on = mask_was_on;
 }
 
@@ -88,13 +124,20 @@ void copy_database() {
 }
 
 void save_form_data() {
+    if (own_pair_incomplete()) {
+        save_own_pair();
+        return;
+    }
     if (!Database::form_changed) {
         show_message_and_wait(std::string(StorageTexts::no_form_change));
         return;
     }
     const std::string& name = Database::form_file_name;
-    if (with_saving_window(name, [&name] { return df::write_form_file(name); }))
+    if (DatabaseGuard::may_write("", name) &&
+        with_saving_window(name, [&name] { return df::write_form_file(name); })) {
         Database::form_changed = false;
+        DatabaseGuard::remember_form_file();
+    }
 }
 
 void save_under_new_name() {

@@ -23,6 +23,25 @@ inline const std::string_view too_many_rows_after = CP437(" sor van, csak az els
 inline const std::string_view cut_file_kept =
     CP437("Ezt az állományt nem írom felül, sorok vesznének el! Mentsen új néven!");
 
+// A partial record after the data file's whole records: the count of its
+// bytes goes between the two parts; the file's name is shown above.
+inline const std::string_view stray_bytes_before = CP437("Az állomány végén ");
+inline const std::string_view stray_bytes_after = CP437(" bájt csonka sor van, azt nem töltöttem be!");
+// Writing rows back over that file would cut the partial record off.
+inline const std::string_view stray_file_kept =
+    CP437("Ezt az állományt nem írom felül, a csonka sor elveszne! Mentsen új néven!");
+
+// Another korvalis holds the database's data file.
+inline const std::string_view in_use_not_loaded =
+    CP437("Ezt az adatbázist egy másik program használja, nem töltöm be!");
+inline const std::string_view in_use_not_written =
+    CP437("Ezt az adatbázist egy másik program használja, nem írom felül!");
+inline const std::string_view in_use_not_deleted =
+    CP437("Ezt az adatbázist egy másik program használja, nem törlöm!");
+// One of the database's files changed on disk since it was read or saved.
+inline const std::string_view changed_on_disk =
+    CP437("Az állomány a betöltés óta megváltozott! Felülírjam? (I / N)");
+
 // The identifier and header window.
 inline const std::string_view identifier_prompt = CP437("Kérem az azonosítót: ");
 inline const std::string_view header_prompt = CP437("Kérem az adatbázis fejlécét:");

@@ -3,6 +3,8 @@
 // current directory put back on every way out.
 #include "korvalis/input/file_picker.h"
 
+#include <algorithm>
+
 #include "console/files.h"
 #include "console/keys.h"
 #include "korvalis/screen/io_error.h"
@@ -78,8 +80,12 @@ void scroll_lines_down() {
     draw_line(0, win.top);
 }
 
-// Pages are the aligned blocks 1..P, P+1..2P, ... of the table.
-int page_of(int entry) { return (entry - 1) / win.page(); }
+// PgUp and PgDn count in pages of P = columns x lines from the entry
+// number itself (s div P, not (s - 1) div P): from entry P, PgDn looks at
+// 2P + 1 and PgUp goes to 1; from 2P it goes back to P + 1. Entries the
+// page keys skip stay within reach of the arrows and End.
+int page_up_target(int s) { return std::max(1, (s / win.page() - 1) * win.page() + 1); }
+int page_down_target(int s) { return (s / win.page() + 1) * win.page() + 1; }
 
 void move(uint8_t scan) {
     namespace sc = console::scan;
@@ -107,12 +113,13 @@ void move(uint8_t scan) {
             return;
         case sc::page_up:
             if (s <= 1) return;
-            selected = page_of(s) == 0 ? 1 : (page_of(s) - 1) * win.page() + 1;
+            selected = page_up_target(s);
             draw_page(selected);
             return;
         case sc::page_down: {
-            int next = (page_of(s) + 1) * win.page() + 1;
-            if (next > count) return;
+            // Only to an entry that has another after it.
+            int next = page_down_target(s);
+            if (next >= count) return;
             selected = next;
             draw_page(selected);
             return;

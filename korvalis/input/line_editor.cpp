@@ -3,8 +3,14 @@
 //
 // The field is kept as `width` bytes (positions 1..width); positions from the
 // end position on hold the fill character, so the field on the screen is
-// always the buffer drawn from the field's start. Nothing is ever written
-// outside columns column..column+width-1 and the buffer never grows.
+// always the buffer drawn from its first shown position. Nothing is ever
+// written outside columns column..column+shown-1 and the buffer never grows.
+//
+// An initial text longer than the field on the screen (a path in a deep
+// folder, an 80-character header in a 78-column field) is kept whole: the
+// field then holds as many positions as the text has, and the screen shows
+// the part around the cursor, the end of the text at the start. Left
+// unchanged, it comes back byte for byte.
 #include <algorithm>
 
 #include "console/console.h"
@@ -16,7 +22,7 @@
 namespace LineEditor {
 
 std::string text;
-uint8_t length = 0;
+int length = 0;
 uint8_t end_key = 0;
 uint8_t end_column = 0;
 bool insert_mode = true;
@@ -50,15 +56,39 @@ bool field_empty() { return field.end <= first_input(); }
 
 void draw_field() {
     goto_xy(field.column, field.row);
-    write_text(field.buf);
+    write_text(field.buf.substr(static_cast<size_t>(field.first - 1),
+                                static_cast<size_t>(field.shown)));
+}
+
+// Moves the shown part so that the cursor (or, past the last position, the
+// last position) is on the screen; redraws when it moved.
+void scroll_to_cursor() {
+    if (field.shown <= 0 || field.width <= field.shown) return;
+    const int c = std::min(field.cursor, field.width);
+    int first = field.first;
+    if (c < first) first = c;
+    if (c > first + field.shown - 1) first = c - field.shown + 1;
+    first = std::max(1, std::min(first, field.width - field.shown + 1));
+    if (first == field.first) return;
+    field.first = first;
+    draw_field();
 }
 
 void place_cursor() {
+    scroll_to_cursor();
     int c = field.cursor_column();
     goto_xy(c > 80 ? 80 : c, field.row);
 }
 
+// The key being handled came from a paste, and a refusal of this paste
+// has already sounded: the rest of a paste longer than the field is
+// refused with one beep, not a beep and a pause for every character.
+bool pasted_key = false;
+bool paste_refusal_sounded = false;
+
 void refusal_beep() {
+    if (pasted_key && paste_refusal_sounded) return;
+    paste_refusal_sounded = pasted_key;
     if (field.beep)
         console::tone(400, 10);
     else
@@ -73,14 +103,17 @@ using detail::field;
 
 enum class Move { none, left, right, home, end };
 
-// The next key as the editor sees it: typed-ahead keys are dropped, Alt+U,
-// Alt+I and Alt+O become plain codes, and the accent table applies.
+// The next key as the editor sees it: typed-ahead keys are dropped (pasted
+// ones are typed), Alt+U, Alt+I and Alt+O become plain codes, and the
+// accent table applies, to pasted keys as to typed ones.
 console::PcKey read_editor_key() {
     for (;;) {
         idle_wait();
         if (!console::key_available()) continue;  // a mouse button: not ours
+        detail::pasted_key = console::next_key_pasted();
+        if (!detail::pasted_key) detail::paste_refusal_sounded = false;
         console::PcKey k = console::read_key();
-        while (console::key_available()) console::read_key();
+        discard_waiting_keys();
         if (k.extended && (k.code == alt_u || k.code == alt_i || k.code == alt_o))
             k.extended = false;
         if (!k.extended && accent_mode) k.code = accent_remap(k.code);
@@ -202,6 +235,13 @@ void start_field(int column, int row, int width, InputMode mode, uint8_t fill,
     }
     if (column + width > 80) width = 81 - column;
     if (width < 0) width = 0;
+    field.shown = width;
+    bool has_initial = keep_initial && !text.empty() && text != "0" && text != "0.00";
+    // Only a plain field grows to its initial text: a template or the
+    // decimal point fixes the layout.
+    if (has_initial && !field.has_template && mode != InputMode::decimal &&
+        text.size() > static_cast<size_t>(width))
+        width = static_cast<int>(text.size());
     field.width = width;
     if (field.has_template) field.tmpl.resize(static_cast<size_t>(width), ' ');
     for (int p = 1; p <= width && field.has_template; ++p)
@@ -209,7 +249,6 @@ void start_field(int column, int row, int width, InputMode mode, uint8_t fill,
     if (field.template_inputs) insert_mode = false;
 
     field.buf.assign(static_cast<size_t>(width), static_cast<char>(fill));
-    bool has_initial = keep_initial && !text.empty() && text != "0" && text != "0.00";
     std::string initial = has_initial ? text.substr(0, static_cast<size_t>(width)) : std::string();
 
     if (mode == InputMode::decimal) {
@@ -222,6 +261,9 @@ void start_field(int column, int row, int width, InputMode mode, uint8_t fill,
     }
     for (int p = 1; p <= width && field.has_template; ++p)
         if (!detail::is_input(p)) field.buf[p - 1] = field.tmpl[p - 1];
+    // A text longer than the screen's part opens at its end, where the
+    // cursor stands.
+    if (field.width > field.shown) field.first = field.width - field.shown + 1;
     detail::draw_field();
     field.cursor = detail::next_input(field.cursor);
     if (field.cursor > field.end) field.end = field.cursor;
@@ -241,7 +283,7 @@ void finish(uint8_t key, bool keep_template_chars) {
         result = kept;
     }
     text = result;
-    length = static_cast<uint8_t>(result.size());
+    length = static_cast<int>(result.size());
 }
 
 }  // namespace

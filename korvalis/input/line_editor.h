@@ -34,8 +34,9 @@ namespace LineEditor {
 
 // ---- shared state -----------------------------------------------------------
 
-extern std::string text;     // in: the initial value; out: the result (at most 255)
-extern uint8_t length;       // out: characters of the result
+extern std::string text;     // in: the initial value; out: the result, as long as
+                             // the field or as the initial value when that is longer
+extern int length;           // out: characters of the result
 extern uint8_t end_key;      // out: the ending key: its character or control code,
                              // or the scan code of an extended key
 extern uint8_t end_column;   // out: the cursor's screen column at the end
@@ -47,7 +48,10 @@ inline const std::string no_template = " ";
 
 // Edits one field at (column, row), both from 1.
 //  width                 positions of the field; cut to 81 - column at the
-//                        screen edge; a template gives its own length instead
+//                        screen edge; a template gives its own length instead.
+//                        An initial text longer than that is kept whole: the
+//                        field then holds its length and shows the part
+//                        around the cursor in `width` columns
 //  mode                  the character class
 //  fill                  shown in empty positions
 //  field_template        no_template, or the field's layout: '9' digit, '@' any

@@ -46,14 +46,16 @@ void decimal_start(bool has_initial, const std::string& initial) {
             if (is_digit(static_cast<uint8_t>(ch)) || ch == '-') field.integer += ch;
         if (static_cast<int>(field.integer.size()) > max_integer())
             field.integer.erase(0, field.integer.size() - static_cast<size_t>(max_integer()));
-        // Two digits after the point: the value has two decimals.
-        if (value_dot != std::string::npos && value_dot + 2 < initial.size() &&
-            is_digit(static_cast<uint8_t>(initial[value_dot + 1])) &&
-            is_digit(static_cast<uint8_t>(initial[value_dot + 2])) && max_decimals() >= 2) {
+        // A value with a point keeps it and the digits after it as its
+        // decimals (two digits: two decimals, as the stored sums have), as
+        // many as the field has places for; the cursor then stands after
+        // the last of them, where the next typed decimal goes.
+        if (value_dot != std::string::npos && max_decimals() > 0) {
             field.point_typed = true;
-            field.decimals = 2;
-            field.buf[field.point] = initial[value_dot + 1];
-            field.buf[field.point + 1] = initial[value_dot + 2];
+            for (size_t i = value_dot + 1; i < initial.size() && field.decimals < max_decimals() &&
+                                           is_digit(static_cast<uint8_t>(initial[i]));
+                 ++i)
+                field.buf[field.point + field.decimals++] = initial[i];
         }
     }
     settle();

@@ -10,7 +10,12 @@ namespace LineEditor::detail {
 
 struct Field {
     int column = 1, row = 1;  // where the field begins
-    int width = 0;            // positions, already cut to the screen
+    // Positions the text may hold: the field's width cut to the screen, or
+    // the initial text's length when that is longer (a long path or header
+    // is kept whole; the screen shows `shown` positions of it from `first`).
+    int width = 0;
+    int shown = 0;            // columns on the screen, column..column+shown-1
+    int first = 1;            // the position shown in the field's first column
     InputMode mode = InputMode::any_text;
     uint8_t fill = ' ';
     bool beep = true;
@@ -28,7 +33,7 @@ struct Field {
     bool point_typed = false;
     int decimals = 0;
 
-    int cursor_column() const { return column + cursor - 1; }
+    int cursor_column() const { return column + cursor - first; }
 };
 
 extern Field field;

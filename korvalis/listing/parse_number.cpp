@@ -1,9 +1,13 @@
 // Reading a field as a number for the sum. A field is read at its full
 // length, so only numbers that fill it to the last column count: those typed
 // with right alignment on, or exactly as long as the field.
+//
+// The point is always '.', whatever locale the terminal backend took over:
+// the conversions below are std::from_chars and std::to_chars, which never
+// look at the locale (strtod and printf follow LC_NUMERIC, and a decimal
+// comma would silently cut every price at its point).
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "korvalis/listing/sum_count.h"
@@ -47,13 +51,25 @@ ParsedNumber parse_number(const std::string& text) {
     }
     if (i < n) return fail(i);
     if (digits != 0) mantissa += "e" + std::to_string(exponent);
-    const double value = digits == 0 ? 0.0 : std::strtod(mantissa.c_str(), nullptr);
+    double value = 0.0;
+    if (digits != 0) {
+        // from_chars takes no '+'.
+        const char* first = mantissa.data() + (mantissa[0] == '+' ? 1 : 0);
+        const char* last = mantissa.data() + mantissa.size();
+        const std::from_chars_result r = std::from_chars(first, last, value);
+        if (r.ec != std::errc() || r.ptr != last) return fail(n - 1);
+    }
     if (!std::isfinite(value) || std::fabs(value) > largest) return fail(n - 1);
     return ParsedNumber{value, 0};
 }
 
 std::string format_sum(double sum) {
+    // Two decimals, right-aligned in 10 columns, as printf's "%10.2f" in
+    // the C locale.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%10.2f", sum);
-    return buffer;
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, sum, std::chars_format::fixed, 2);
+    std::string text(buffer, r.ec == std::errc() ? r.ptr : buffer);
+    if (text.size() < 10) text.insert(0, 10 - text.size(), ' ');
+    return text;
 }

@@ -16,10 +16,12 @@ int row = 1;
 namespace {
 bool button_down() { return MouseState::present && (MouseState::left || MouseState::right); }
 
-void discard_waiting_keys() {
-    while (console::key_available()) console::read_key();
-}
 }  // namespace
+
+void discard_waiting_keys() {
+    // Pasted text is typed, never dropped: the keys typed ahead before it go.
+    while (console::key_available() && !console::next_key_pasted()) console::read_key();
+}
 
 void mouse_poll() {
     if (!MouseState::present) return;
@@ -77,7 +79,7 @@ void wait_key() {
         last_key.extended = false;
     }
     // Keys that piled up while the program was busy are dropped, so a held
-    // arrow never runs ahead of the screen.
+    // arrow never runs ahead of the screen; a paste goes on key by key.
     discard_waiting_keys();
 }
 

@@ -28,6 +28,10 @@ void wait_key();
 void wait_yes_no();
 void mouse_poll();
 
+// Drops the keys typed ahead while the program was busy, up to a pasted
+// one: pasted text is typed key by key and never dropped.
+void discard_waiting_keys();
+
 // The steps of wait_key.
 void idle_wait();
 void screen_saver();

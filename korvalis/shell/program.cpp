@@ -9,6 +9,7 @@
 #include "console/glyphs.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
+#include "korvalis/shell/emergency_save.h"
 #include "korvalis/shell/hooks.h"
 #include "korvalis/shell/menu.h"
 #include "korvalis/shell/menu_texts.h"
@@ -84,6 +85,9 @@ int program_main() {
     // The printer channel opens itself at the first byte written.
     screen_init();
     program_init();
+    // Ended from outside from here on, unsaved changes go to a recovery copy.
+    console::set_emergency_hook(emergency_save);
+    announce_recovery_copies();
     main_loop();
     exit_prompts_hook();
     program_shutdown();

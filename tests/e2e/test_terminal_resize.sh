@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Window size: a window smaller than 80x25 shows the request to enlarge it
-# and holds the program (a key typed meanwhile waits, it is not lost); back
-# at 80x25 the page is repainted whole; a larger window keeps the page at the
-# top-left with the border colour (here black) around it.
+# with the way out under it and holds the program; a key typed meanwhile is
+# dropped (it would act on a page the user cannot see); back at 80x25 the
+# page is repainted whole; a larger window keeps the page at the top-left
+# with the border colour (here black) around it. q (or Ctrl+C, Ctrl+\) in
+# the small window ends the program as SIGTERM does, terminal given back.
 # Usage: test_terminal_resize.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -19,16 +21,19 @@ e2e_wait_for "   1  key: 0,72"
 
 resize 60 20
 e2e_wait_for "Kérem, nagyítsa az ablakot legalább 80×25"
+e2e_wait_for "Kilépés: q vagy Ctrl+C"
 e2e_lacks "keyprobe  pid" || e2e_fail "small window: the page is still drawn"
-e2e_keys -H 61
-sleep 0.3  # the key must not be taken while the window is small
-e2e_lacks "key: 97" || e2e_fail "small window: a key was taken"
+e2e_keys -H 61 1b 5b 42
+sleep 0.3  # the keys must not be taken while the window is small
 
 resize 80 25
 e2e_wait_for "keyprobe  pid"
 e2e_wait_for "   1  key: 0,72"
-e2e_wait_for "   2  key: 97"
 e2e_lacks "Kérem" || e2e_fail "80x25: the request is still showing"
+e2e_keys -H 63
+e2e_wait_for "   2  key: 99"
+e2e_lacks "key: 97" || e2e_fail "small window: a key typed there was taken afterwards"
+e2e_lacks "key: 0,80" || e2e_fail "small window: a key typed there was taken afterwards"
 
 resize 100 30
 e2e_keys -H 62
@@ -44,4 +49,20 @@ sed -n 24p <<<"$screen" | grep -q "Each key shows" || e2e_fail "100x30: help lin
 e2e_keys q q
 e2e_wait_gone "keyprobe  pid"
 e2e_stop
+
+# Leaving from the small window: each quit key ends the program through the
+# SIGTERM path (status 143), the terminal's modes and screen given back.
+for quit in 71 51 03 1c; do
+    e2e_start "TERM=tmux-256color '$probe'; echo AFTER-PROBE rc=\$?; stty -a | tr ' ' '\n' | grep -E '^-?(icanon|echo)$' | sort | tr '\n' ' '; echo"
+    e2e_wait_for "keyprobe  pid"
+    resize 60 20
+    e2e_wait_for "Kilépés: q vagy Ctrl+C"
+    e2e_keys -H "$quit"
+    e2e_wait_for "AFTER-PROBE rc=143"
+    e2e_wait_for "echo icanon"
+    e2e_flag_is alternate_on 0 || e2e_fail "quit key $quit: still on the alternate screen"
+    e2e_flag_is cursor_flag 1 || e2e_fail "quit key $quit: cursor left hidden"
+    e2e_stop
+    echo "ok: quit key $quit in a small window"
+done
 echo PASS

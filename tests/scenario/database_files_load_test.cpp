@@ -78,7 +78,7 @@ TEST_F(DatabaseLoad, ABrokenFileIsRefusedByName) {
         {"a form of ten fields", bad_form, records({"a"}), st::broken_form_file, "ROSSZ.KFO"},
         {"a short form file", form_bytes("ROSSZ", "", {10}).substr(0, 500), records({"a"}),
          st::broken_form_file, "ROSSZ.KFO"},
-        {"a partial last record", form_bytes("ROSSZ", "", {10}), records({"a", "b"}).substr(0, 120),
+        {"a length byte of 79", form_bytes("ROSSZ", "", {10}), std::string(1, '\x4f') + records({"a"}).substr(1),
          st::broken_data_file, "ROSSZ.KDT"},
     };
     for (const Case& c : cases) {

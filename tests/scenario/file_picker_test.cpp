@@ -246,11 +246,11 @@ TEST_F(FilePickerTest, MovementKeysAndTheirScrolls) {
         {"PgUp from 19 goes to 1", {ext(scan::page_down), ext(scan::page_up)}, 1, "F0001.KDT",
          0, 0},
         {"PgUp on entry 1 does nothing", {ext(scan::page_up)}, 1, "F0001.KDT", 0, 0},
-        {"PgDn from the last entry of the first page goes to 19",
+        {"PgDn from entry 18 looks at 37, past the end: nothing happens",
          {ext(scan::end), ext(scan::home), ext(scan::down), ext(scan::down), ext(scan::down),
           ext(scan::down), ext(scan::down), ext(scan::right), ext(scan::right),
           ext(scan::page_down)},
-         19, "F0019.KDT", 0, 0},
+         18, "F0001.KDT", 5, 2},
         {"PgUp from the last entry of the second page goes to 1",
          {ext(scan::end), ext(scan::page_up)}, 1, "F0001.KDT", 0, 0},
         {"Left on entry 1 does nothing", {ext(scan::left)}, 1, "F0001.KDT", 0, 0},
@@ -296,14 +296,56 @@ TEST_F(FilePickerTest, MovementKeysAndTheirScrolls) {
     }
 }
 
-TEST_F(FilePickerTest, PgDnReachesAPageHoldingOnlyTheLastEntry) {
-    numbered_files(18);  // 19 entries with "<..>"
-    headless::push(ext(scan::page_down));
-    pick_until_script_ends();
-    EXPECT_EQ(FilePicker::selected, 19);
-    EXPECT_EQ(cell(0, 0), "<..>");
-    EXPECT_EQ(cell(0, 1), "");
-    EXPECT_TRUE(highlighted(0, 0));
+// PgUp and PgDn count pages of 18 from the entry number itself: PgUp goes
+// to (s div 18 - 1) x 18 + 1 (at least 1), PgDn to (s div 18 + 1) x 18 + 1
+// when that entry is before the last one, else nothing happens.
+TEST_F(FilePickerTest, PageKeysCountPagesFromTheEntryNumber) {
+    struct PageCase {
+        const char* name;
+        int files;  // the listing holds one more: "<..>"
+        std::vector<headless::ScriptKey> keys;
+        int selected;
+        const char* top_left;
+    };
+    const std::vector<headless::ScriptKey> to_18 = {
+        ext(scan::down), ext(scan::down), ext(scan::down), ext(scan::down), ext(scan::down),
+        ext(scan::right), ext(scan::right)};
+    auto then = [](std::vector<headless::ScriptKey> keys, std::vector<headless::ScriptKey> more) {
+        keys.insert(keys.end(), more.begin(), more.end());
+        return keys;
+    };
+    const PageCase cases[] = {
+        {"19 entries: PgDn from 1 would reach the last entry, nothing happens", 18,
+         {ext(scan::page_down)}, 1, "F0001.KDT"},
+        {"19 entries: PgDn from 18 looks at 37, nothing happens", 18,
+         then(to_18, {ext(scan::page_down)}), 18, "F0001.KDT"},
+        {"40 entries: PgDn from 18 goes to 37", 39, then(to_18, {ext(scan::page_down)}), 37,
+         "F0037.KDT"},
+        {"40 entries: PgDn from 1 goes to 19, again to 37", 39,
+         {ext(scan::page_down), ext(scan::page_down)}, 37, "F0037.KDT"},
+        {"40 entries: PgUp from 36 goes to 19", 39,
+         {ext(scan::end), ext(scan::left), ext(scan::left), ext(scan::left), ext(scan::left),
+          ext(scan::page_up)},
+         19, "F0019.KDT"},
+        {"40 entries: PgUp from 40 goes to 19, again to 1", 39,
+         {ext(scan::end), ext(scan::page_up), ext(scan::page_up)}, 1, "F0001.KDT"},
+        {"40 entries: PgUp from 18 goes to 1", 39, then(to_18, {ext(scan::page_up)}), 1,
+         "F0001.KDT"},
+        {"37 entries: PgDn from 18 would reach the last entry, nothing happens", 36,
+         then(to_18, {ext(scan::page_down)}), 18, "F0001.KDT"},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::system(("rm -rf '" + base + "'/*").c_str());
+        numbered_files(c.files);
+        SaveStack::depth = 0;
+        for (const auto& k : c.keys) headless::push(k);
+        pick_until_script_ends();
+        EXPECT_EQ(FilePicker::selected, c.selected);
+        EXPECT_EQ(cell(0, 0), c.top_left);
+        EXPECT_EQ(highlight_count(), 1);
+        ASSERT_EQ(chdir(base.c_str()), 0);
+    }
 }
 
 TEST_F(FilePickerTest, ScrollKeepsEveryOtherLineOfThePage) {

@@ -3,6 +3,9 @@
 // column handed back, and the field's bounds on the screen.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "line_editor_fixture.h"
 
 using headless::ext;
@@ -246,13 +249,72 @@ TEST_F(LineEditorTest, ZeroAsInitialValueCountsAsEmpty) {
     }
 }
 
-TEST_F(LineEditorTest, InitialValueLongerThanTheFieldIsCutToIt) {
+TEST_F(LineEditorTest, InitialValueLongerThanTheFieldIsKeptWholeAndShownInTheField) {
+    struct Case {
+        const char* what;
+        std::vector<headless::ScriptKey> keys;
+        std::string result;
+        std::string shown;  // columns 10-14 at the end
+        int beeps;
+    };
+    const Case cases[] = {
+        {"unchanged: the whole text, its end shown", {key(13)}, "abcdefgh", "defgh", 0},
+        {"to the start and back", {ext(scan::ctrl_home), key(13)}, "abcdefgh", "abcde", 0},
+        {"moved left past the shown part", {ext(scan::ctrl_left), ext(scan::ctrl_left),
+          ext(scan::ctrl_left), ext(scan::ctrl_left), ext(scan::ctrl_left), ext(scan::ctrl_left),
+          key(13)},
+         "abcdefgh", "cdefg", 0},
+        {"Del at the start", {ext(scan::ctrl_home), ext(scan::del), key(13)}, "bcdefgh", "bcdef", 0},
+        {"Backspace at the end", {key(8), key(13)}, "abcdefg", "defg ", 0},
+        {"typing at the end of the full text", {key('X'), key(13)}, "abcdefgh", "defgh", 1},
+        {"inserting pushes the last character out, as in a full field",
+         {ext(scan::ctrl_home), key('X'), key(13)}, "Xabcdefg", "Xabcd", 1},
+        {"overwriting in the middle", {ext(scan::insert), ext(scan::ctrl_home), ext(scan::ctrl_right),
+          key('Y'), ext(scan::insert), key(13)}, "aYcdefgh", "aYcde", 1},
+        {"Esc hands back the text as it stands", {key(27)}, "abcdefgh", "defgh", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fill_pattern();
+        headless::clear_tones();
+        LineEditor::insert_mode = true;
+        const std::string before = page();
+        for (const headless::ScriptKey& k : c.keys) headless::push(k);
+        edit(10, 4, 5, 7, "abcdefgh");
+        EXPECT_EQ(LineEditor::text, c.result);
+        EXPECT_EQ(LineEditor::length, static_cast<int>(c.result.size()));
+        EXPECT_EQ(cells(10, 4, 5), c.shown);
+        EXPECT_EQ(beeps(), c.beeps);
+        EXPECT_GE(LineEditor::end_column, 10);
+        EXPECT_LE(LineEditor::end_column, 15);
+        // Nothing outside the field's five columns changed.
+        const std::string after = page();
+        for (size_t i = 0; i < before.size(); ++i) {
+            const int column = static_cast<int>((i % 160) / 2) + 1;
+            const int row = static_cast<int>(i / 160) + 1;
+            if (row == 4 && column >= 10 && column < 15) continue;
+            ASSERT_EQ(after[i], before[i]) << "column " << column << " row " << row;
+        }
+    }
+}
+
+TEST_F(LineEditorTest, TextLongerThanTheScreenLineNeverReachesPastTheField) {
+    std::string path = "/";
+    while (path.size() < 400) path += "mappa" + std::to_string(path.size()) + "/";
+    path.resize(400);
     fill_pattern();
-    keys({key(13)});
-    edit(10, 4, 5, 7, "abcdefgh");
-    EXPECT_EQ(LineEditor::text, "abcde");
-    EXPECT_EQ(cells(10, 4, 5), "abcde");
-    EXPECT_NE(console::cell_char(15, 4), 'f');
+    const std::string before = page();
+    keys({ext(scan::ctrl_home), ext(scan::ctrl_end), key(13)});
+    edit(2, 8, 78, 7, path);
+    EXPECT_EQ(LineEditor::text, path);
+    EXPECT_EQ(cells(2, 8, 78), path.substr(400 - 78));
+    const std::string after = page();
+    for (size_t i = 0; i < before.size(); ++i) {
+        const int column = static_cast<int>((i % 160) / 2) + 1;
+        const int row = static_cast<int>(i / 160) + 1;
+        if (row == 8 && column >= 2 && column < 80) continue;
+        ASSERT_EQ(after[i], before[i]) << "column " << column << " row " << row;
+    }
 }
 
 TEST_F(LineEditorTest, RefusalsArePausedButSilentWithErrorSoundsOff) {

@@ -266,3 +266,32 @@ TEST_F(LineEditorTest, DecimalInitialValueWithTwoDecimals) {
     EXPECT_EQ(LineEditor::text, "__42.50");  // the decimals are full: 5 refused
     EXPECT_EQ(beeps(), 1);
 }
+
+// An initial value keeps its point and decimals, and the cursor stands after
+// the last decimal, where the next typed decimal goes (the field: columns
+// 10-16, the point in column 14).
+TEST_F(LineEditorTest, DecimalInitialValuePutsTheCursorAfterItsDecimals) {
+    struct {
+        const char* initial;
+        const char* shown;
+        int cursor_column;
+        const char* after_typing_7;
+    } cases[] = {
+        {"  42.50", "__42.50", 17, "__42.50"},  // full: the 7 is refused
+        {"42.5", "__42.5_", 16, "__42.57"},
+        {"42.", "__42.__", 15, "__42.7"},
+        {"42", "__42.__", 14, "_427"},         // no point: the 7 joins the integer
+        {"3.14159", "___3.14", 17, "___3.14"},  // two places: the rest does not fit
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.initial);
+        EXPECT_THROW(edit_template("9999.99", 8, false, c.initial), headless::ScriptEnded);
+        EXPECT_EQ(cells(10, 10, 7), c.shown);
+        EXPECT_EQ(console::cursor_column(), c.cursor_column);
+        EXPECT_EQ(console::cursor_row(), 10);
+
+        keys({key('7'), key(13)});
+        edit_template("9999.99", 8, false, c.initial);
+        EXPECT_EQ(LineEditor::text, c.after_typing_7);
+    }
+}

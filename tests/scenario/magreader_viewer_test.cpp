@@ -1,5 +1,6 @@
 // The article viewer: figures, scrolling limits, key aliases, odd lines,
 // and the clock on the virtual clock.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,32 @@ TEST_F(MagreaderViewer, ClockFollowsTheVirtualSecondsWithoutSpinning) {
     EXPECT_EQ(headless::row_text(6, 55, 10), "12-31-2026");
     // Three idle seconds: a handful of waits, one per second, not a busy poll.
     EXPECT_LE(headless::present_count() - presents_before, 8);
+}
+
+// The clock shows the time rounded to the nearest second, so it must change
+// at the half second: at x.49 s it still shows x, at x.51 s already x + 1.
+// What the terminal shows at a moment is what the latest present showed.
+TEST_F(MagreaderViewer, ClockChangesWhenTheRoundedSecondChanges) {
+    write_file("pc1", numbered_lines(20));  // the wall clock starts at 10:00:00.000
+    headless::push({key(13), after(5000, key('x'))});
+    std::vector<std::pair<int64_t, std::string>> shown;  // (ms, clock) at each present
+    headless::on_present([&] { shown.emplace_back(headless::now_ms(), headless::row_text(6, 24, 8)); });
+    run_reader();
+    headless::on_present(nullptr);
+    auto clock_at = [&](int64_t t) {
+        std::string text = "(nothing yet)";
+        for (const auto& p : shown)
+            if (p.first <= t) text = p.second;
+        return text;
+    };
+    for (int second = 1; second <= 4; ++second) {
+        SCOPED_TRACE(second);
+        char before[16], after_half[16];
+        std::snprintf(before, sizeof before, "10:00:%02d", second);
+        std::snprintf(after_half, sizeof after_half, "10:00:%02d", second + 1);
+        EXPECT_EQ(clock_at(second * 1000 + 490), before);
+        EXPECT_EQ(clock_at(second * 1000 + 510), after_half);
+    }
 }
 
 }  // namespace

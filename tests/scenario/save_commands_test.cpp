@@ -3,6 +3,7 @@
 // folder that cannot be written, and the four questions.
 #include "korvalis/database/save_commands.h"
 
+#include "console/file_locks.h"
 #include "korvalis/database/storage_texts.h"
 #include "storage_fixture.h"
 
@@ -32,11 +33,11 @@ protected:
 
 TEST_F(SaveCommands, TheUpdateWritesOnlyAfterAChange) {
     load_konyv({"egy", "ketto"});
-    ASSERT_EQ(unlink(path("KONYV.KDT").c_str()), 0);
+    const console::FileIdentity loaded = console::identify_file(path("KONYV.KDT"));
     keys({dismiss()});
     run(update_database);
     EXPECT_EQ(messages, shown({st::no_data_change}));
-    EXPECT_FALSE(exists("KONYV.KDT")) << "nothing written";
+    EXPECT_EQ(console::identify_file(path("KONYV.KDT")), loaded) << "nothing written";
 
     forget();
     Database::rows[2].at(1) = 'K';
@@ -265,9 +266,11 @@ TEST_F(SaveCommands, TheQuestionsAboutUnsavedChanges) {
         {"both changed, I I", true, true, false, {'I', 'I'}, {st::form_not_saved, st::data_not_saved}, true, true},
         {"files deleted, four N", true, true, true, {'N', 'N', 'N', 'N'},
          {st::form_not_saved, st::form_deleted, st::data_not_saved, st::data_deleted}, false, false},
-        {"files deleted, N then I writes them again", true, true, true, {'N', 'I', esc, 'I'},
-         {st::form_not_saved, st::form_deleted, st::data_not_saved, st::data_deleted}, true, true},
-        {"only the data, I", false, true, true, {'I'}, {st::data_not_saved}, false, true},
+        // With the files gone the pair is incomplete: the first save writes
+        // both files, so the data's question is not asked any more.
+        {"files deleted, N then I writes them again", true, true, true, {'N', 'I'},
+         {st::form_not_saved, st::form_deleted}, true, true},
+        {"only the data, I: both files again", false, true, true, {'I'}, {st::data_not_saved}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

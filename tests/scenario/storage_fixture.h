@@ -21,6 +21,7 @@
 #include "console/files_testing.h"
 #include "console/glyphs.h"
 #include "korvalis/database/database.h"
+#include "korvalis/database/database_guard.h"
 #include "korvalis/database/database_load.h"
 #include "korvalis/database/remembered_inputs.h"
 #include "korvalis/input/line_editor.h"
@@ -95,6 +96,7 @@ protected:
         Database::data_file_name.clear();
         Database::form_file_name.clear();
         DatabaseFiles::forget_cut_file();
+        DatabaseGuard::release();
         FilteredView::mask_on = false;
         FilteredView::by_range = false;
         LineEditor::insert_mode = true;
@@ -105,6 +107,7 @@ protected:
     void TearDown() override {
         headless::on_present(nullptr);
         console::files_testing::reset();
+        DatabaseGuard::release();
         Database::clear_rows();
         Database::reset();
         Database::loaded = Database::data_changed = false;

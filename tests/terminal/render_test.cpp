@@ -4,11 +4,13 @@
 // of many random page changes and must end up showing the page.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "console/glyphs.h"
+#include "console/terminal/terminal_internal.h"
 #include "console/terminal/terminal_render.h"
 #include "terminal/terminal_model.h"
 
@@ -105,6 +107,48 @@ TEST(TerminalColours, AttributeToStyle) {
         EXPECT_TRUE(s == want) << std::hex << "attr " << int(c.attr) << " mono " << c.mono << " colors "
                                << std::dec << c.colors << ": fg " << s.fg << " bg " << s.bg << " bold "
                                << s.bold;
+    }
+}
+
+// A page of colour attributes shown without colour (magreader under
+// NO_COLOR) is never underlined; the monochrome adapter's own attributes
+// (korvalis in mode 7) keep 01h as underline. Otherwise the two agree.
+TEST(TerminalColours, ColourPageWithoutColourIsNeverUnderlined) {
+    for (int attr = 0; attr < 256; ++attr) {
+        SCOPED_TRACE(attr);
+        Style colour_page = terminal::style_for(static_cast<uint8_t>(attr), true, 0, false);
+        Style mda_page = terminal::style_for(static_cast<uint8_t>(attr), true, 0, true);
+        EXPECT_FALSE(colour_page.underline);
+        mda_page.underline = false;
+        EXPECT_TRUE(colour_page == mda_page);
+    }
+    EXPECT_TRUE(terminal::style_for(0x01, true, 256, true).underline);
+}
+
+// magreader's menu under NO_COLOR: blank rows in blue on black (01h) and a
+// label; nothing shows underlined. korvalis's mode-7 field extent (blanks
+// in 01h) shows underlined.
+TEST(RenderModel, MonochromeUnderlineOnlyForTheMonochromeAdaptersAttributes) {
+    Caps caps = terminal::xterm_caps();
+    Page page;
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c) page.set(c, r, ' ', 0x01);
+    page.set(30, 5, 'A', 0x07);
+    for (bool mda : {false, true}) {
+        SCOPED_TRACE(mda ? "mode-7 attributes" : "colour attributes");
+        Shown shown;
+        Frame f = frame_of(page);
+        f.mono = true;
+        f.mda_underline = mda;
+        std::string out;
+        terminal::render(caps, shown, f, out);
+        Model m(80, 25);
+        m.feed(out);
+        int underlined = 0;
+        for (int r = 1; r <= 25; ++r)
+            for (int c = 1; c <= 80; ++c) underlined += m.at(c, r).sgr.underline;
+        EXPECT_EQ(underlined, mda ? 80 * 25 - 1 : 0);
+        EXPECT_FALSE(m.at(30, 5).sgr.underline);
     }
 }
 
@@ -328,6 +372,10 @@ TEST(RenderModel, SmallWindowShowsTheRequestThenThePageAgain) {
     std::u32string row;
     for (int c = 1; c <= 30; ++c) row.push_back(small.at(c, 1).ch);
     EXPECT_EQ(row, U"Kérem, nagyítsa az ablakot leg");
+    // Under it, how to leave from there.
+    std::u32string hint;
+    for (int c = 1; c <= 30; ++c) hint.push_back(small.at(c, 2).ch);
+    EXPECT_EQ(hint, U"Kilépés: q vagy Ctrl+C        ");
     EXPECT_FALSE(small.cursor_visible);
 
     out.clear();
@@ -344,9 +392,10 @@ TEST(RenderModel, SmallWindowShowsTheRequestThenThePageAgain) {
 
 // ---- giving the terminal back -----------------------------------------------------
 
-TEST(RenderLeave, NormalScreenPutsThePromptBelowTheContent) {
+TEST(RenderLeave, NormalScreenPutsThePromptBelowTheContentAndKeepsThePage) {
     Caps caps = terminal::xterm_caps();
-    const std::string common = "\x1b(B\x1b[m\x1b[0 q\x1b[?12l\x1b[?25h\x1b[?1006l\x1b[?1000l\x1b[?1036l";
+    const std::string common =
+        "\x1b(B\x1b[m\x1b[0 q\x1b[?12l\x1b[?25h\x1b[?1006l\x1b[?1000l\x1b[?2004l\x1b[?1036l";
     struct Case {
         const char* name;
         int last_content_row;  // 0: blank page
@@ -354,12 +403,15 @@ TEST(RenderLeave, NormalScreenPutsThePromptBelowTheContent) {
         int term_rows;
         std::string tail;
     };
+    // Nothing is erased after the cursor placement: a page cleared to blue
+    // stays blue below its message, as the farewell stays.
     const Case cases[] = {
-        {"below the farewell", 3, 2, 25, "\x1b[4;1H\x1b[J"},
-        {"cursor further down", 3, 10, 25, "\x1b[10;1H\x1b[J"},
-        {"blank page", 0, 1, 25, "\x1b[1;1H\x1b[J"},
+        {"below the farewell", 3, 2, 25, "\x1b[4;1H"},
+        {"cursor further down", 3, 10, 25, "\x1b[10;1H"},
+        {"blank page", 0, 1, 25, "\x1b[1;1H"},
+        {"message on row 1 of a blue page", 1, 2, 25, "\x1b[2;1H"},
         {"content to the bottom", 25, 25, 25, "\x1b[25;1H\r\n"},
-        {"taller window", 25, 25, 40, "\x1b[26;1H\x1b[J"},
+        {"taller window", 25, 25, 40, "\x1b[26;1H"},
     };
     for (const Case& c : cases) {
         Shown shown;
@@ -372,6 +424,110 @@ TEST(RenderLeave, NormalScreenPutsThePromptBelowTheContent) {
         EXPECT_EQ(terminal::leave_sequence(caps, shown, false, c.cursor_row), common + c.tail) << c.name;
         EXPECT_EQ(terminal::leave_sequence(caps, shown, true, c.cursor_row), common + "\x1b[?1049l") << c.name;
     }
+}
+
+// magreader's failure screen: the page cleared to white on blue, the message
+// on row 1. After the exit sequence every row of the page is still blue,
+// and the cursor waits on row 2 for the shell, so the message stays on a
+// 25-row window.
+TEST(RenderLeave, FailureScreenStaysBlueAfterTheExit) {
+    Caps caps = terminal::xterm_caps();
+    Shown shown;
+    Page page;
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c) page.set(c, r, ' ', 0x1F);
+    const std::string message = "Tul hosszu a szoveg !";
+    for (size_t i = 0; i < message.size(); ++i) page.set(1 + static_cast<int>(i), 1, message[i], 0x1F);
+    Frame f = frame_of(page);
+    f.cursor_visible = false;
+    f.cursor_row = 2;
+    std::string out;
+    terminal::render(caps, shown, f, out);
+    out += terminal::leave_sequence(caps, shown, false, 2);
+    Model m(80, 25);
+    m.feed(out);
+    EXPECT_EQ(m.at(1, 1).ch, U'T');
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c) ASSERT_EQ(m.at(c, r).sgr.bg, terminal::ansi_color(1)) << c << "," << r;
+    EXPECT_EQ(m.y + 1, 2);
+    EXPECT_EQ(m.x + 1, 1);
+    EXPECT_TRUE(m.cursor_visible);
+    EXPECT_EQ(m.sgr, Style{}) << "the shell writes in its own colours";
+}
+
+// A terminal without an alternate screen (the Linux console: terminfo has
+// no smcup): the exit leaves the screen cleared in the terminal's own
+// colours with the cursor at the top left, not the page with the cursor
+// wherever the program had it.
+TEST(RenderLeave, WithoutAnAlternateScreenTheScreenIsClearedAndTheCursorHome) {
+    Caps xterm_without = terminal::xterm_caps();
+    xterm_without.smcup.clear();
+    xterm_without.rmcup.clear();
+    Caps no_clear = xterm_without;
+    no_clear.clear.clear();
+    struct Case {
+        const char* name;
+        Caps caps;
+    };
+    std::vector<Case> cases = {{"xterm strings without smcup", xterm_without},
+                               {"nor clear", no_clear}};
+    // The Linux console's own entry, from terminfo.
+    const char* saved = std::getenv("TERM");
+    std::string saved_term = saved ? saved : "";
+    setenv("TERM", "linux", 1);
+    Caps linux_caps = terminal::load_caps();
+    if (saved) setenv("TERM", saved_term.c_str(), 1);
+    else unsetenv("TERM");
+    EXPECT_TRUE(linux_caps.smcup.empty()) << "terminfo's linux entry has an alternate screen";
+    EXPECT_EQ(linux_caps.colors, 8) << "no terminfo entry for linux: install ncurses-base";
+    if (linux_caps.colors == 8) cases.push_back({"TERM=linux", linux_caps});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shown shown;
+        Page page;
+        for (int r = 1; r <= 25; ++r)
+            for (int col = 1; col <= 80; ++col) page.set(col, r, 'k', 0x1E);
+        Frame f = frame_of(page);
+        f.cursor_column = 80;
+        f.cursor_row = 25;
+        std::string out;
+        terminal::render(c.caps, shown, f, out);
+        std::string leave = terminal::leave_sequence(c.caps, shown, true, 25);
+        EXPECT_EQ(terminal::crash_sequence(c.caps, true, 25), leave);
+        if (c.caps.cup.find("%i") == std::string::npos) continue;  // the model speaks xterm only
+        // The Linux console's sgr0 ends with SI (shift in): not a byte the model knows.
+        std::string plain;
+        for (char ch : out + leave)
+            if (ch != '\x0f') plain.push_back(ch);
+        Model m(80, 25);
+        m.feed(plain);
+        for (int r = 1; r <= 25; ++r)
+            for (int col = 1; col <= 80; ++col) {
+                ASSERT_EQ(m.at(col, r).ch, U' ') << col << "," << r;
+                ASSERT_EQ(m.at(col, r).sgr, Style{}) << col << "," << r;
+            }
+        EXPECT_EQ(m.x, 0);
+        EXPECT_EQ(m.y, 0);
+        EXPECT_EQ(m.sgr, Style{});
+    }
+}
+
+// A program that ends while the window is too small leaves a clean screen
+// (the request to enlarge is of no use to the shell).
+TEST(RenderLeave, EndingInASmallWindowClearsTheRequest) {
+    Caps caps = terminal::xterm_caps();
+    Shown shown;
+    Page page;
+    std::string out;
+    terminal::render(caps, shown, frame_of(page, 40, 10), out);
+    out += terminal::leave_sequence(caps, shown, false, 1);
+    Model m(40, 10);
+    m.feed(out);
+    for (int r = 1; r <= 10; ++r)
+        for (int c = 1; c <= 40; ++c) ASSERT_EQ(m.at(c, r).ch, U' ') << c << "," << r;
+    EXPECT_EQ(m.x, 0);
+    EXPECT_EQ(m.y, 0);
 }
 
 }  // namespace

@@ -258,25 +258,45 @@ TEST_F(DatabaseFilesFormat, AFormBreakingItsOwnLimitsIsRefused) {
     }
 }
 
-TEST_F(DatabaseFilesFormat, ADataFileOfOtherRecordsIsRefused) {
+TEST_F(DatabaseFilesFormat, ARecordOfAnotherLengthIsRefused) {
     put("KONYV.KFO", form_bytes(three_fields));
     name_pair("KONYV.KDT");
     const std::string good = record("egy") + record("ketto");
     std::string bad_length = good + record("harom");
     bad_length[81 * 2] = 79;
+    put("KONYV.KDT", bad_length);
+    EXPECT_EQ(df::read_attempt(), df::broken_data_file);
+    Database::clear_rows();
+}
+
+// A partial record after the whole ones (a save cut off, a copy broken
+// off) does not hide the sound rows: they are read, and the stray bytes
+// are counted for the warning.
+TEST_F(DatabaseFilesFormat, APartialLastRecordIsLeftOutAndCounted) {
+    put("KONYV.KFO", form_bytes(three_fields));
+    name_pair("KONYV.KDT");
+    const std::string good = record("egy") + record("ketto");
     struct Case {
         const char* name;
         std::string bytes;
+        int32_t rows;
+        int64_t stray;
     };
     const Case cases[] = {
-        {"a partial last record", good + record("harom").substr(0, 40)},
-        {"a length byte of 79", bad_length},
-        {"one byte", "\x50"},
+        {"40 bytes after two records", good + record("harom").substr(0, 40), 2, 40},
+        {"one byte", "\x50", 0, 1},
+        {"80 bytes", record("x").substr(0, 80), 0, 80},
+        {"a sound file", good, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         put("KONYV.KDT", c.bytes);
-        EXPECT_EQ(df::read_attempt(), df::broken_data_file);
+        EXPECT_EQ(df::read_attempt(), 0);
+        EXPECT_EQ(Database::row_count, c.rows);
+        EXPECT_EQ(df::stray_bytes, c.stray);
+        if (c.rows == 2) {
+            EXPECT_EQ(Database::rows[2].text(5), "ketto");
+        }
         Database::clear_rows();
     }
 }

@@ -141,6 +141,27 @@ TEST_F(DatabaseModel, RemovingARowMovesTheFollowingRowsDown) {
     EXPECT_EQ(static_cast<char>(Database::rows[2].at(1)), '3');
 }
 
+// What an emergency save writes: every row, also while a command has
+// narrowed the count to a working range, and none past the table's end
+// after rows were removed.
+TEST_F(DatabaseModel, RowsHeldCountsTheWholeTableWhateverTheWorkingRange) {
+    lay_out({3});
+    for (int i = 1; i <= 6; ++i) append_row();
+    EXPECT_EQ(Database::rows_held(), 6);
+    Database::row_count = 4;  // a range list of rows 2-4
+    Database::first_row = 2;
+    EXPECT_EQ(Database::rows_held(), 6);
+    Database::row_count = 6;
+    Database::first_row = 1;
+    Database::remove_row(6);
+    Database::remove_row(2);
+    EXPECT_EQ(Database::rows_held(), 4);
+    Database::clear_rows();
+    EXPECT_EQ(Database::rows_held(), 0);
+    append_row();
+    EXPECT_EQ(Database::rows_held(), 1);
+}
+
 TEST_F(DatabaseModel, ClearingReleasesEveryRowAndZeroesTheCounters) {
     lay_out({5, 5});
     for (int i = 0; i < 7; ++i) append_row();

@@ -316,6 +316,59 @@ TEST_F(Files, EveryFailingStepLeavesTheTargetWholeAndNoTemporary) {
     }
 }
 
+// Two files replaced as a pair: whichever step fails, both files are as
+// they were (or neither is there, for a new pair), and nothing else is left.
+TEST_F(Files, APairIsReplacedWholeOrNotAtAll) {
+    auto save_pair = [this](char fill) {
+        RecordFile data, form;
+        int err = console::begin_replace(data, at("P.KDT"), 81);
+        if (err == 0) err = console::write_record(data, record_of(81, fill).data());
+        if (err == 0) err = console::prepare_replace(data);
+        if (err == 0) err = console::begin_replace(form, at("P.KFO"), 81);
+        if (err == 0) err = console::write_record(form, record_of(81, fill).data());
+        if (err == 0) err = console::prepare_replace(form);
+        if (err == 0) return console::install_pair(data, form);
+        console::abandon_replace(data);
+        console::abandon_replace(form);
+        return err;
+    };
+    struct Case {
+        const char* what;
+        ft::Step step;
+        int after;  // runs of the step that succeed first
+    };
+    const Case cases[] = {
+        {"the data file's rename", ft::Step::rename, 0},
+        {"the form file's rename, the data file already in place", ft::Step::rename, 1},
+        {"the form file's write", ft::Step::write, 1},
+        {"the form file's flush", ft::Step::fsync, 1},
+    };
+    for (const bool old_pair : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (old_pair ? ", over an old pair" : ", a new pair"));
+            fs::remove(at("P.KDT"));
+            fs::remove(at("P.KFO"));
+            if (old_pair) {
+                ASSERT_EQ(save_pair('o'), 0);
+            }
+            ft::fail_next(c.step, EIO, c.after);
+            EXPECT_NE(save_pair('n'), 0);
+            if (old_pair) {
+                EXPECT_EQ(read_bytes(at("P.KDT")), std::string(81, 'o'));
+                EXPECT_EQ(read_bytes(at("P.KFO")), std::string(81, 'o'));
+                EXPECT_EQ(names(), (std::vector<std::string>{"P.KDT", "P.KFO"}));
+            } else {
+                EXPECT_TRUE(names().empty());
+            }
+            ft::reset();
+        }
+    }
+    ASSERT_EQ(save_pair('n'), 0);
+    EXPECT_EQ(read_bytes(at("P.KDT")), std::string(81, 'n'));
+    EXPECT_EQ(read_bytes(at("P.KFO")), std::string(81, 'n'));
+    EXPECT_EQ(names(), (std::vector<std::string>{"P.KDT", "P.KFO"}));
+}
+
 TEST_F(Files, AFailedWriteEndsTheReplace) {
     RecordFile out;
     ASSERT_EQ(console::begin_replace(out, at("ADDR.KDT"), 81), 0);

@@ -11,7 +11,7 @@ using console::KeyDecoder;
 namespace {
 
 // Events as short text: "97" a plain key, "0,72" an extended one, a trailing
-// "*" for a cursor key without modifier information, "?" undecodable,
+// "*" for a cursor key without modifier information, "p" for pasted text, "?" undecodable,
 // "mouse+0@10,5" a press of button 0 at column 10, row 5 ("-" a release).
 std::string describe(const std::vector<InputEvent>& events) {
     std::string s;
@@ -22,8 +22,12 @@ std::string describe(const std::vector<InputEvent>& events) {
                 if (e.key.extended) s += "0,";
                 s += std::to_string(e.key.code);
                 if (e.unmodified_cursor) s += '*';
+                if (e.pasted) s += 'p';
                 break;
-            case InputEvent::undecodable: s += '?'; break;
+            case InputEvent::undecodable:
+                s += '?';
+                if (e.pasted) s += 'p';
+                break;
             case InputEvent::mouse:
                 s += std::string("mouse") + (e.mouse_press ? '+' : '-') + std::to_string(e.mouse_button) +
                      '@' + std::to_string(e.mouse_column) + ',' + std::to_string(e.mouse_row);
@@ -310,10 +314,25 @@ TEST(KeyDecoder, UnknownSequencesAreConsumedWhole) {
     });
 }
 
+// Pasted text is typed: its keys are marked as pasted (never dropped as typed
+// ahead), line ends are Enter (CR LF once), a Tab is a space, and control
+// codes and sequences inside are dropped, so a paste cannot act as a
+// command key. Keys after the end marker are typed again.
 TEST(KeyDecoder, BracketedPaste) {
+    const std::string begin = ESC + "[200~", end = ESC + "[201~";
     check_table({
-        {ESC + "[200~ab\r\xc5\x91" + ESC + "[201~", "97 98 13 147"},
-        {ESC + "[200~" + ESC + "[201~" + "c", "99"},
+        {begin + "ab\r\xc5\x91" + end, "97p 98p 13p 147p"},
+        {begin + end + "c", "99"},
+        // Árvíztűrő: Á 143, í 161, ű 150, ő 147 through the glyph table.
+        {begin + "\xc3\x81rv\xc3\xadzt\xc5\xb1r\xc5\x91" + end,
+         "143p 114p 118p 161p 122p 116p 150p 114p 147p"},
+        {begin + "a\r\nb\nc\rd" + end, "97p 13p 98p 13p 99p 13p 100p"},
+        {begin + "a\tb" + end, "97p 32p 98p"},
+        {begin + "\x01" + ESC + "[A\x7f" + ESC + "x\x1aq" + end, "120p 113p"},
+        {begin + "\xe2\x82\xac!" + end, "?p 33p"},  // the euro sign has no code
+        {begin + "\r" + end + "\n", "13p 13"},      // a line feed typed after the paste
+        {begin + "x" + end + ESC + "[A", "120p 0,72*"},
+        {begin + "[201" + end, "91p 50p 48p 49p"},
     });
     KeyDecoder d;
     std::vector<InputEvent> out;
@@ -321,7 +340,7 @@ TEST(KeyDecoder, BracketedPaste) {
     EXPECT_TRUE(d.in_paste);
     console::decode_bytes(d, ESC + "[201~", 1, out);
     EXPECT_FALSE(d.in_paste);
-    EXPECT_EQ(describe(out), "120");
+    EXPECT_EQ(describe(out), "120p");
 }
 
 TEST(KeyDecoder, MouseReports) {

@@ -1,0 +1,25 @@
+#include "korvalis/shell/emergency_save.h"
+
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437_literal.h"
+#include "console/files.h"
+#include "korvalis/database/recovery_copy.h"
+#include "korvalis/screen/screen.h"
+
+void emergency_save(int) {
+    const std::string text = RecoveryCopy::report(RecoveryCopy::write_if_needed());
+    if (text.empty()) return;
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+void announce_recovery_copies() {
+    for (const std::string& line : RecoveryCopy::take_notes(console::current_directory())) {
+        std::string text = std::string(CP437("Vészmentés: ")) + line;
+        if (text.size() > 76) text.resize(76);
+        show_message_and_wait(text);
+    }
+}

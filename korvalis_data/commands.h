@@ -1,0 +1,55 @@
+// The four commands of korvalis-data and what they share: the parsed
+// command line, and the two ways a command ends early (a refusal, exit 1;
+// a usage error, exit 2). Messages are English, one line each, on standard
+// error; a refusal names the file, and the row and the column where it has
+// them.
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace korvalis_data {
+
+enum class Format { none, csv, tsv, jsonl, sqlite, sql };
+
+struct Options {
+    std::string command;        // info, check, export, import
+    std::string input;          // DB (info, check, export) or IN (import)
+    std::string output;         // -o: OUT (export, "-" or empty: standard output) or DB (import)
+    Format format = Format::none;
+    bool keep_blanks = false;
+    std::string table;          // --table
+    std::vector<int> widths;    // --widths
+    bool header_given = false;
+    std::string header;         // --header, UTF-8
+    bool force = false;
+    bool replace_unknown = false;
+};
+
+// Refused: the data or the files do not allow what was asked; nothing was
+// written. Exit status 1.
+struct Refusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The command line is wrong. Exit status 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Each returns the exit status (0, or 1 for check's verdict) and throws
+// Refusal or UsageError.
+int info_command(const Options& options);
+int check_command(const Options& options);
+int export_command(const Options& options);
+int import_command(const Options& options);
+
+// The whole program: arguments in, exit status out (0, 1 or 2). Messages go
+// to standard error, --help and --version to standard output.
+int run(int argc, char** argv);
+
+// The format a file name's extension names, or Format::none.
+Format format_of_name(const std::string& name);
+const char* format_name(Format format);
+
+}  // namespace korvalis_data

@@ -1,0 +1,45 @@
+// export: a database through korvalis's own reader, out in one format.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "console/glyphs.h"
+#include "korvalis/database/database.h"
+#include "korvalis_data/commands.h"
+#include "korvalis_data/export_writers.h"
+#include "korvalis_data/files_access.h"
+#include "korvalis_data/sqlite_file.h"
+
+namespace korvalis_data {
+
+int export_command(const Options& o) {
+    Format format = o.format != Format::none ? o.format : format_of_name(o.output);
+    if (format == Format::none) format = Format::csv;
+    const bool to_stdout = o.output.empty() || o.output == "-";
+    if (format == Format::sqlite && to_stdout && isatty(1))
+        throw UsageError("an SQLite file is not written to a terminal: name it with -o");
+
+    const DatabaseNames names = existing_database(o.input);
+    load_database(names);
+    if (Database::layout.field_count == 0)
+        throw Refusal(console::cp437_to_utf8(names.form) + ": no fields are defined");
+
+    std::string bytes;
+    switch (format) {
+    case Format::tsv: bytes = tsv_of_database(o.keep_blanks); break;
+    case Format::jsonl: bytes = jsonl_of_database(o.keep_blanks); break;
+    case Format::sqlite:
+        sqlite_of_database(o.keep_blanks, [&](std::string_view image) { write_output(o.output, image); });
+        break;
+    case Format::sql: bytes = sql_of_database(o.keep_blanks); break;
+    default: bytes = csv_of_database(o.keep_blanks); break;
+    }
+    if (format != Format::sqlite) write_output(o.output, bytes);
+    std::fprintf(stderr, "korvalis-data: %d rows, %d fields from %s to %s (%s%s)\n", Database::row_count,
+                 Database::layout.field_count, console::cp437_to_utf8(Database::data_file_name).c_str(),
+                 to_stdout ? "standard output" : o.output.c_str(), format_name(format),
+                 o.keep_blanks ? ", blanks kept" : "");
+    return 0;
+}
+
+}  // namespace korvalis_data

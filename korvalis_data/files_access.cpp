@@ -1,0 +1,199 @@
+// The commands' files through the console file layer and the model's reader.
+#include "korvalis_data/files_access.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "console/files.h"
+#include "console/glyphs.h"
+#include "korvalis/database/database.h"
+#include "korvalis/database/database_files.h"
+#include "korvalis_data/commands.h"
+
+namespace korvalis_data {
+
+namespace {
+
+// Larger inputs cannot be a table of 5000 rows of 80 characters, whatever
+// their quoting: they are refused before they are read into memory.
+constexpr off_t input_limit = 32 * 1024 * 1024;
+
+}  // namespace
+
+std::string file_error_text(int err) {
+    switch (err) {
+    case 2: return "file not found";
+    case 3: return "directory not found";
+    case 4: return "too many open files";
+    case 5: return "access denied";
+    case 8: return "out of memory";
+    case 100: return "read error";
+    case 101: return "write error or disk full";
+    case 150: return "read-only file system";
+    default: return "file error " + std::to_string(err);
+    }
+}
+
+namespace {
+
+bool ends_with_case_blind(const std::string& s, const char* ext) {
+    const size_t n = std::char_traits<char>::length(ext);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = s[s.size() - n + i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (c != ext[i]) return false;
+    }
+    return true;
+}
+
+// Characters korvalis takes in a database's name (its identifier entry).
+bool name_character(uint8_t c) {
+    if (c >= 127) return true;
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    switch (c) {
+    case '!': case '"': case '#': case '$': case '%': case '&': case '\'':
+    case '(': case ')': case '-': case '@': case '_': case '`':
+    case '{': case '|': case '}': case '~':
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string code_page_path(const std::string& utf8) {
+    const std::string cp = console::utf8_to_cp437(utf8);
+    if (console::cp437_to_utf8(cp) != utf8)
+        throw Refusal(utf8 + ": the name holds a character the code page has no code for");
+    return cp;
+}
+
+std::string shown_input(const std::string& name) { return name == "-" ? "standard input" : name; }
+
+DatabaseNames existing_database(const std::string& argument) {
+    std::string base = code_page_path(argument);
+    if (ends_with_case_blind(base, ".KDT") || ends_with_case_blind(base, ".KFO"))
+        base.resize(base.size() - 4);
+    // The names as they are on disk, so that messages show the real files.
+    return DatabaseNames{console::resolve_case(base + ".KDT"), console::resolve_case(base + ".KFO"), argument};
+}
+
+NewDatabase new_database(const std::string& argument) {
+    std::string path = code_page_path(argument);
+    if (ends_with_case_blind(path, ".KDT") || ends_with_case_blind(path, ".KFO")) path.resize(path.size() - 4);
+    const size_t slash = path.find_last_of("/\\");
+    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name.size() > 8)
+        throw UsageError(argument + ": a database's name is 1 to 8 characters");
+    for (char ch : name)
+        if (!name_character(static_cast<uint8_t>(ch)))
+            throw UsageError(argument + ": '" + console::cp437_to_utf8(std::string(1, ch)) +
+                             "' cannot be part of a database's name");
+    NewDatabase db;
+    db.identifier = DatabaseFiles::file_identifier(name);
+    db.names.data = DatabaseFiles::name_in(directory, name, ".KDT");
+    db.names.form = DatabaseFiles::name_in(directory, name, ".KFO");
+    if (slash == std::string::npos) {  // no "./" in the names the user sees
+        db.names.data = db.names.data.substr(2);
+        db.names.form = db.names.form.substr(2);
+    }
+    db.names.shown = console::cp437_to_utf8(db.names.data);
+    return db;
+}
+
+void load_database(const DatabaseNames& names) {
+    Database::clear_rows();
+    Database::reset();
+    Database::data_file_name = names.data;
+    Database::form_file_name = names.form;
+    const int err = DatabaseFiles::read_attempt();
+    const std::string form = console::cp437_to_utf8(names.form);
+    const std::string data = console::cp437_to_utf8(names.data);
+    if (err == DatabaseFiles::broken_form_file)
+        throw Refusal(form + ": not a sound korvalis form file (see korvalis-data check)");
+    if (err == DatabaseFiles::broken_data_file)
+        throw Refusal(data + ": not a sound korvalis data file (see korvalis-data check)");
+    if (err != 0) {
+        // The form file is read first: an error before its fields were taken
+        // over belongs to it.
+        const bool form_failed = !console::file_readable(names.form);
+        throw Refusal((form_failed ? form : data) + ": " + file_error_text(err));
+    }
+    if (DatabaseFiles::storage_ran_out) throw Refusal(data + ": out of memory");
+    // Where the model loads the whole records of a file that ends in a
+    // partial one, the stray bytes are left out; the user hears of it.
+    console::RecordFile file;
+    if (console::open_for_reading(file, names.data, DatabaseFiles::data_record_size) == 0) {
+        bool partial = false;
+        const size_t records = console::record_count(file, &partial);
+        console::close_file(file);
+        if (partial)
+            std::fprintf(stderr,
+                         "korvalis-data: warning: %s ends in a partial record after %zu whole ones; "
+                         "only the whole records are taken\n",
+                         data.c_str(), records);
+    }
+    if (DatabaseFiles::records_in_file > 0)
+        std::fprintf(stderr,
+                     "korvalis-data: warning: %s holds %lld rows; korvalis reads only the first %d, "
+                     "and only those are taken\n",
+                     data.c_str(), static_cast<long long>(DatabaseFiles::records_in_file), max_rows);
+}
+
+std::string read_input(const std::string& name) {
+    std::string bytes;
+    if (name == "-") {
+        char buffer[65536];
+        while (true) {
+            const ssize_t n = ::read(0, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw Refusal("standard input: read error");
+            if (n == 0) break;
+            bytes.append(buffer, static_cast<size_t>(n));
+            if (bytes.size() > static_cast<size_t>(input_limit))
+                throw Refusal("standard input: too large for a korvalis database");
+        }
+        return bytes;
+    }
+    const std::string path = code_page_path(name);
+    struct stat st {};
+    if (::stat(console::disk_path(console::resolve_case(path)).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (st.st_size > input_limit) throw Refusal(name + ": too large for a korvalis database");
+        bytes.reserve(static_cast<size_t>(st.st_size) + 1);  // read in place, not grown by doubling
+    }
+    const int err = console::read_whole_file(path, bytes);
+    if (err != 0) throw Refusal(name + ": " + file_error_text(err));
+    return bytes;
+}
+
+void write_output(const std::string& name, std::string_view bytes) {
+    if (name.empty() || name == "-") {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(1, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throw Refusal("standard output: write error");
+            done += static_cast<size_t>(n);
+        }
+        return;
+    }
+    const std::string path = code_page_path(name);
+    console::RecordFile file;
+    int err = console::begin_replace(file, path, 1);
+    if (err == 0 && !bytes.empty())
+        err = console::write_records(file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (err == 0) {
+        err = console::commit_replace(file);
+    } else {
+        console::abandon_replace(file);
+    }
+    if (err != 0) throw Refusal(name + ": " + file_error_text(err));
+}
+
+}  // namespace korvalis_data

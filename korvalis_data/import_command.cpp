@@ -1,0 +1,221 @@
+// import: a table from CSV, TSV, JSON Lines or SQLite into a new database
+// pair, refused as a whole (nothing written) when anything does not fit.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/files.h"
+#include "console/glyphs.h"
+#include "korvalis/database/database.h"
+#include "korvalis/database/database_files.h"
+#include "korvalis_data/code_page_text.h"
+#include "korvalis_data/commands.h"
+#include "korvalis_data/files_access.h"
+#include "korvalis_data/sqlite_file.h"
+#include "korvalis_data/text_readers.h"
+
+namespace korvalis_data {
+
+namespace {
+
+// The table's cells in the code page, in the same arrangement.
+struct CodePageTable {
+    std::vector<std::string> headings;
+    std::string text;
+    std::vector<uint32_t> ends;
+    std::string_view cell(size_t i) const {
+        const uint32_t begin = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(text).substr(begin, ends[i] - begin);
+    }
+};
+
+struct Place {
+    const std::string& shown;
+    const Table& table;
+    // "row R (line L), column C (heading)"
+    std::string operator()(size_t row, size_t column) const {
+        std::string s = shown + ": row " + std::to_string(row + 1);
+        if (table.lines_meaningful) s += " (line " + std::to_string(table.lines[row]) + ")";
+        s += ", column " + std::to_string(column + 1);
+        if (column < table.headings.size() && !table.headings[column].empty())
+            s += " (" + table.headings[column] + ")";
+        return s;
+    }
+    std::string heading(size_t column) const {
+        return shown + ": heading row, column " + std::to_string(column + 1);
+    }
+};
+
+Table read_table(const Options& o, Format format, std::string& bytes, const std::string& shown,
+                 SavedLayout& layout) {
+    switch (format) {
+    case Format::tsv: return read_tsv(bytes, shown, max_rows);
+    case Format::jsonl: return read_jsonl(bytes, shown, max_rows);
+    case Format::sqlite: return read_sqlite(bytes, shown, o.table, max_rows, layout);
+    default: return read_csv(bytes, shown, max_rows);
+    }
+}
+
+// Writes the database in the model as the new pair: the data file first,
+// then the form file; a pair that was not there before does not stay half
+// written.
+void write_pair(const NewDatabase& db, bool existed) {
+    int err = DatabaseFiles::write_data_attempt(db.names.data);
+    if (err != 0) throw Refusal(console::cp437_to_utf8(db.names.data) + ": " + file_error_text(err));
+    err = DatabaseFiles::write_form_attempt(db.names.form);
+    if (err != 0) {
+        if (!existed) console::delete_file(db.names.data);
+        throw Refusal(console::cp437_to_utf8(db.names.form) + ": " + file_error_text(err));
+    }
+}
+
+}  // namespace
+
+int import_command(const Options& o) {
+    const NewDatabase db = new_database(o.output);
+    Format format = o.format != Format::none ? o.format : format_of_name(o.input);
+    if (format == Format::none) format = Format::csv;
+    if (format == Format::sql)
+        throw UsageError("an SQL script is not imported: load it into sqlite3 and import that file");
+    if (!o.table.empty() && format != Format::sqlite) throw UsageError("--table belongs to an SQLite input");
+
+    const bool existed = DatabaseFiles::file_exists(db.names.data) || DatabaseFiles::file_exists(db.names.form);
+    if (existed && !o.force)
+        throw Refusal(db.names.shown + ": the database exists; --force replaces it");
+
+    const std::string shown = shown_input(o.input);
+    std::string bytes = read_input(o.input);
+    SavedLayout layout;
+    Table table = read_table(o, format, bytes, shown, layout);
+    std::string().swap(bytes);  // the table holds what is needed
+    const Place place{shown, table};
+    const size_t columns = table.columns();
+    const size_t rows = table.rows();
+
+    if (columns > max_fields)
+        throw Refusal(place.heading(max_fields) + ": more than " + std::to_string(max_fields) +
+                      " columns; a korvalis database has at most 9 fields");
+    if (rows > static_cast<size_t>(max_rows))
+        throw Refusal(shown + ": row " + std::to_string(rows) +
+                      (table.lines_meaningful ? " (line " + std::to_string(table.lines[rows - 1]) + ")" : "") +
+                      ": more than " + std::to_string(max_rows) + " rows; a korvalis database holds at most " +
+                      std::to_string(max_rows));
+
+    size_t replaced = 0;
+    std::string bad;
+    CodePageTable cp;
+    cp.text.reserve(table.text.size());
+    cp.ends.reserve(table.ends.size());
+    for (size_t c = 0; c < columns; ++c) {
+        std::string h;
+        if (!to_code_page(table.headings[c], h, o.replace_unknown, replaced, bad))
+            throw Refusal(place.heading(c) + ": the heading holds " + bad + "; --replace-unknown puts ? for it");
+        if (h.size() > 80) throw Refusal(place.heading(c) + ": a heading is at most 80 characters");
+        cp.headings.push_back(h);
+    }
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t c = 0; c < columns; ++c) {
+            if (!to_code_page(table.cell(r, c), cp.text, o.replace_unknown, replaced, bad))
+                throw Refusal(place(r, c) + ": the value holds " + bad + "; --replace-unknown puts ? for it");
+            cp.ends.push_back(static_cast<uint32_t>(cp.text.size()));
+        }
+
+    std::string().swap(table.text);  // the code page copy holds the values now
+    std::vector<uint32_t>().swap(table.ends);
+
+    // Field lengths: given, or the layout of an exported SQLite file, or
+    // the longest value or heading of each column.
+    std::vector<int> widths;
+    if (!o.widths.empty()) {
+        if (o.widths.size() != columns)
+            throw Refusal(shown + ": --widths gives " + std::to_string(o.widths.size()) + " lengths, the input has " +
+                          std::to_string(columns) + " columns");
+        widths = o.widths;
+    } else if (layout.present) {
+        if (static_cast<size_t>(layout.field_count) != columns)
+            throw Refusal(shown + ": korvalis_layout gives " + std::to_string(layout.field_count) +
+                          " fields, the table has " + std::to_string(columns) + " columns");
+        for (size_t c = 0; c < columns; ++c) widths.push_back(layout.lengths[c + 1]);
+    } else {
+        widths.assign(columns, 1);
+        for (size_t c = 0; c < columns; ++c)
+            widths[c] = std::max<int>(widths[c], static_cast<int>(cp.headings[c].size()));
+        for (size_t r = 0; r < rows; ++r)
+            for (size_t c = 0; c < columns; ++c)
+                widths[c] = std::max<int>(widths[c], static_cast<int>(cp.cell(r * columns + c).size()));
+    }
+    int reach = 0;
+    for (size_t c = 0; c < columns; ++c) {
+        if (widths[c] < 1 || widths[c] > row_width)
+            throw Refusal(place.heading(c) + ": a field length of " + std::to_string(widths[c]) + " (1 to 80)");
+        reach += widths[c] + (c + 1 < columns ? 1 : 0);
+        if (reach > row_width)
+            throw Refusal(place.heading(c) + ": the fields and their separators reach column " +
+                          std::to_string(reach) + ", past the 80 of a row");
+    }
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t c = 0; c < columns; ++c) {
+            const size_t n = cp.cell(r * columns + c).size();
+            if (n > static_cast<size_t>(widths[c]))
+                throw Refusal(place(r, c) + ": a value of " + std::to_string(n) + " characters, the field holds " +
+                              std::to_string(widths[c]));
+        }
+
+    std::string header;
+    if (o.header_given || layout.present) {
+        const std::string& given = o.header_given ? o.header : layout.header;
+        if (!to_code_page(given, header, o.replace_unknown, replaced, bad))
+            throw Refusal(std::string(o.header_given ? "--header" : shown + ": korvalis_layout header") + " holds " +
+                          bad + "; --replace-unknown puts ? for it");
+        if (header.size() > 80) throw Refusal("the header is at most 80 characters");
+    }
+
+    // The database in the model, written by korvalis's own writers.
+    Database::clear_rows();
+    Database::reset();
+    Database::identifier = db.identifier;
+    Database::header = header;
+    FieldLayout& fl = Database::layout;
+    fl.field_count = static_cast<uint8_t>(columns);
+    for (size_t c = 0; c < columns; ++c) {
+        fl.lengths[c + 1] = static_cast<uint8_t>(widths[c]);
+        fl.headings[c + 1] = cp.headings[c];
+    }
+    if (layout.present) {
+        // The fields past the count keep what the exported form file held.
+        for (int i = 1; i <= max_fields; ++i) {
+            std::string h;
+            size_t ignored = 0;
+            to_code_page(layout.headings[i], h, true, ignored, bad);
+            if (h.size() > 80) h.resize(80);
+            fl.headings[i] = h;
+            if (i > static_cast<int>(columns)) fl.lengths[i] = static_cast<uint8_t>(std::min(std::max(layout.lengths[i], 0), 80));
+        }
+    }
+    fl.compute_starts();
+    const Row blank = Database::blank_row();
+    for (size_t r = 0; r < rows; ++r) {
+        if (!Database::can_add_row()) throw Refusal("out of memory");
+        const int32_t n = static_cast<int32_t>(r + 1);
+        Database::allocate_row(n);
+        Database::work_row = blank;
+        for (size_t c = 0; c < columns; ++c) {
+            const std::string_view v = cp.cell(r * columns + c);
+            std::memcpy(Database::work_row.chars + fl.starts[c + 1] - 1, v.data(), v.size());
+        }
+        Database::store_work_row(n);
+        Database::row_count = n;
+    }
+    Database::first_row = 1;
+    write_pair(db, existed);
+    std::fprintf(stderr, "korvalis-data: %zu rows, %zu fields from %s (%s) into %s and %s", rows, columns,
+                 shown.c_str(), format_name(format), db.names.shown.c_str(),
+                 console::cp437_to_utf8(db.names.form).c_str());
+    if (replaced > 0) std::fprintf(stderr, "; %zu characters the code page lacks replaced by ?", replaced);
+    std::fputs("\n", stderr);
+    return 0;
+}
+
+}  // namespace korvalis_data

@@ -1,0 +1,236 @@
+// SQLite files of export and import, built and read in memory.
+#include "korvalis_data/sqlite_file.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "korvalis/database/database.h"
+#include "korvalis_data/code_page_text.h"
+#include "korvalis_data/commands.h"
+#include "korvalis_data/sql_names.h"
+
+namespace korvalis_data {
+
+namespace {
+
+struct Connection {
+    sqlite3* db = nullptr;
+    ~Connection() { sqlite3_close(db); }
+};
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+std::string utf8_of(std::string_view code_page) {
+    std::string out;
+    append_utf8_of(out, code_page);
+    return out;
+}
+
+const char layout_schema[] =
+    "CREATE TABLE korvalis_layout ("
+    "field INTEGER PRIMARY KEY, length INTEGER NOT NULL, heading TEXT NOT NULL, column_name TEXT, "
+    "identifier TEXT NOT NULL, header TEXT NOT NULL, field_count INTEGER NOT NULL, table_name TEXT NOT NULL)";
+
+}  // namespace
+
+void sqlite_of_database(bool keep_blanks, const std::function<void(std::string_view)>& sink) {
+    Connection c;
+    auto fail = [&](const char* what) -> void {
+        throw Refusal(std::string("SQLite: ") + what + ": " + sqlite3_errmsg(c.db));
+    };
+    // An in-memory file of the memdb VFS: its image is the finished file,
+    // and a small page cache keeps the pages from being held twice.
+    if (sqlite3_open_v2("file:korvalis_export?vfs=memdb", &c.db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+        fail("cannot open a database in memory");
+    if (sqlite3_exec(c.db, "PRAGMA cache_size = 8", nullptr, nullptr, nullptr) != SQLITE_OK) fail("cache size");
+    const int fields = Database::layout.field_count;
+    const std::vector<std::string> columns = sql_column_names();
+    const std::string table = sql_table_name();
+    std::string create = "CREATE TABLE " + quoted_identifier(table) + " (";
+    std::string insert = "INSERT INTO " + quoted_identifier(table) + " VALUES (";
+    for (int f = 1; f <= fields; ++f) {
+        create += (f > 1 ? ", " : "") + quoted_identifier(columns[f - 1]) + " TEXT";
+        insert += f > 1 ? ", ?" : "?";
+    }
+    create += ")";
+    insert += ")";
+    if (sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) fail("begin");
+    if (sqlite3_exec(c.db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail("create table");
+    if (sqlite3_exec(c.db, layout_schema, nullptr, nullptr, nullptr) != SQLITE_OK) fail("create korvalis_layout");
+
+    Statement rows;
+    if (sqlite3_prepare_v2(c.db, insert.c_str(), -1, &rows.stmt, nullptr) != SQLITE_OK) fail("insert");
+    std::vector<std::string> values(fields);
+    for (int32_t r = Database::first_row; r <= Database::row_count; ++r) {
+        for (int f = 1; f <= fields; ++f) {
+            const std::string text = Database::rows[r].field_text(f);
+            values[f - 1].clear();
+            append_utf8_of(values[f - 1], keep_blanks ? std::string_view(text) : trimmed(text));
+            sqlite3_bind_text(rows.stmt, f, values[f - 1].data(), static_cast<int>(values[f - 1].size()),
+                              SQLITE_STATIC);
+        }
+        if (sqlite3_step(rows.stmt) != SQLITE_DONE) fail("insert");
+        sqlite3_reset(rows.stmt);
+    }
+
+    Statement layout;
+    if (sqlite3_prepare_v2(c.db, "INSERT INTO korvalis_layout VALUES (?, ?, ?, ?, ?, ?, ?, ?)", -1, &layout.stmt,
+                           nullptr) != SQLITE_OK)
+        fail("insert into korvalis_layout");
+    const std::string identifier = utf8_of(Database::identifier);
+    const std::string header = utf8_of(Database::header);
+    for (int f = 1; f <= max_fields; ++f) {
+        const std::string heading = utf8_of(Database::layout.headings[f]);
+        sqlite3_bind_int(layout.stmt, 1, f);
+        sqlite3_bind_int(layout.stmt, 2, Database::layout.lengths[f]);
+        sqlite3_bind_text(layout.stmt, 3, heading.data(), static_cast<int>(heading.size()), SQLITE_STATIC);
+        if (f <= fields)
+            sqlite3_bind_text(layout.stmt, 4, columns[f - 1].data(), static_cast<int>(columns[f - 1].size()),
+                              SQLITE_STATIC);
+        else
+            sqlite3_bind_null(layout.stmt, 4);
+        sqlite3_bind_text(layout.stmt, 5, identifier.data(), static_cast<int>(identifier.size()), SQLITE_STATIC);
+        sqlite3_bind_text(layout.stmt, 6, header.data(), static_cast<int>(header.size()), SQLITE_STATIC);
+        sqlite3_bind_int(layout.stmt, 7, fields);
+        sqlite3_bind_text(layout.stmt, 8, table.data(), static_cast<int>(table.size()), SQLITE_STATIC);
+        if (sqlite3_step(layout.stmt) != SQLITE_DONE) fail("insert into korvalis_layout");
+        sqlite3_reset(layout.stmt);
+    }
+    if (sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail("commit");
+
+    sqlite3_int64 size = 0;
+    const unsigned char* image = sqlite3_serialize(c.db, "main", &size, SQLITE_SERIALIZE_NOCOPY);
+    if (image == nullptr) fail("serialize");
+    sink(std::string_view(reinterpret_cast<const char*>(image), static_cast<size_t>(size)));
+}
+
+namespace {
+
+bool same_name(const std::string& a, const std::string& b) { return sqlite3_stricmp(a.c_str(), b.c_str()) == 0; }
+
+void read_layout(sqlite3* db, const std::string& shown, SavedLayout& layout) {
+    Statement s;
+    if (sqlite3_prepare_v2(db, "SELECT field, length, heading, header, field_count FROM korvalis_layout ORDER BY field",
+                           -1, &s.stmt, nullptr) != SQLITE_OK)
+        throw Refusal(shown + ": korvalis_layout is not as export writes it: " + sqlite3_errmsg(db));
+    bool first = true;
+    while (sqlite3_step(s.stmt) == SQLITE_ROW) {
+        const int field = sqlite3_column_int(s.stmt, 0);
+        const int length = sqlite3_column_int(s.stmt, 1);
+        const auto text = [&](int i) {
+            const unsigned char* t = sqlite3_column_text(s.stmt, i);
+            return t == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(t));
+        };
+        const int count = sqlite3_column_int(s.stmt, 4);
+        if (field < 1 || field > max_fields || length < 0 || length > row_width || count < 1 || count > max_fields)
+            throw Refusal(shown + ": korvalis_layout, field " + std::to_string(field) +
+                          ": a field number, length or count out of range");
+        if (first) {
+            layout.header = text(3);
+            layout.field_count = count;
+            first = false;
+        }
+        layout.lengths[field] = length;
+        layout.headings[field] = text(2);
+    }
+    layout.present = !first;
+}
+
+}  // namespace
+
+Table read_sqlite(std::string& bytes, const std::string& shown, const std::string& wanted, size_t max_rows,
+                  SavedLayout& layout) {
+    Connection c;
+    if (sqlite3_open_v2(":memory:", &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        throw Refusal("SQLite: cannot open a database in memory");
+    // SQLite reads the file's bytes where they are (read-only, so it never
+    // writes into them); the connection ends before the caller frees them.
+    auto* image = reinterpret_cast<unsigned char*>(bytes.data());
+    // A file in write-ahead-log mode reads as an ordinary one in memory
+    // (a log beside it that was never checkpointed is not read).
+    if (bytes.size() >= 100 && image[18] == 2 && image[19] == 2) image[18] = image[19] = 1;
+    const auto size = static_cast<sqlite3_int64>(bytes.size());
+    if (sqlite3_deserialize(c.db, "main", image, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
+        throw Refusal(shown + ": not an SQLite database");
+    sqlite3_exec(c.db, "PRAGMA cache_size = 8", nullptr, nullptr, nullptr);
+
+    std::vector<std::string> tables;
+    {
+        Statement s;
+        if (sqlite3_prepare_v2(c.db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
+                               -1, &s.stmt, nullptr) != SQLITE_OK)
+            throw Refusal(shown + ": not an SQLite database (" + sqlite3_errmsg(c.db) + ")");
+        int rc;
+        while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0)));
+        if (rc != SQLITE_DONE) throw Refusal(shown + ": not an SQLite database (" + sqlite3_errmsg(c.db) + ")");
+    }
+    bool has_layout = false;
+    std::vector<std::string> data_tables;
+    for (const std::string& t : tables) {
+        if (same_name(t, "korvalis_layout")) has_layout = true;
+        else data_tables.push_back(t);
+    }
+    std::string layout_table;
+    if (has_layout) {
+        Statement s;
+        if (sqlite3_prepare_v2(c.db, "SELECT table_name FROM korvalis_layout LIMIT 1", -1, &s.stmt, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(s.stmt) == SQLITE_ROW && sqlite3_column_text(s.stmt, 0) != nullptr)
+            layout_table = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+    }
+    std::string table;
+    if (!wanted.empty()) {
+        for (const std::string& t : tables)
+            if (same_name(t, wanted)) table = t;
+        if (table.empty()) throw Refusal(shown + ": no table named " + wanted);
+    } else if (!layout_table.empty()) {
+        for (const std::string& t : data_tables)
+            if (same_name(t, layout_table)) table = t;
+        if (table.empty()) throw Refusal(shown + ": korvalis_layout names the table " + layout_table + ", which is not there");
+    } else if (data_tables.size() == 1) {
+        table = data_tables[0];
+    } else {
+        throw Refusal(shown + ": " + (data_tables.empty() ? std::string("holds no table")
+                                                           : "holds " + std::to_string(data_tables.size()) +
+                                                                 " tables; name one with --table"));
+    }
+    if (has_layout && same_name(table, layout_table)) read_layout(c.db, shown, layout);
+
+    Statement s;
+    const std::string select = "SELECT * FROM " + quoted_identifier(table);
+    if (sqlite3_prepare_v2(c.db, (select + " ORDER BY rowid").c_str(), -1, &s.stmt, nullptr) != SQLITE_OK &&
+        sqlite3_prepare_v2(c.db, select.c_str(), -1, &s.stmt, nullptr) != SQLITE_OK)
+        throw Refusal(shown + ": table " + table + ": " + sqlite3_errmsg(c.db));
+    Table out;
+    out.lines_meaningful = false;
+    const int columns = sqlite3_column_count(s.stmt);
+    for (int i = 0; i < columns; ++i) out.headings.emplace_back(sqlite3_column_name(s.stmt, i));
+    int rc;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) {
+            const int type = sqlite3_column_type(s.stmt, i);
+            if (type == SQLITE_BLOB)
+                throw Refusal(shown + ": row " + std::to_string(out.rows() + 1) + ", column " + std::to_string(i + 1) +
+                              " (" + out.headings[i] + "): a binary value, not text");
+            if (type != SQLITE_NULL) {
+                const unsigned char* t = sqlite3_column_text(s.stmt, i);
+                out.text.append(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s.stmt, i)));
+            }
+            out.end_cell();
+        }
+        out.lines.push_back(static_cast<uint32_t>(out.rows() + 1));
+        if (out.rows() > max_rows) break;
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Refusal(shown + ": table " + table + ": " + sqlite3_errmsg(c.db));
+    return out;
+}
+
+}  // namespace korvalis_data

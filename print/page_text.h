@@ -1,0 +1,18 @@
+// The printed pages as UTF-8 text: one line per printed line, a form feed
+// after each page that was ejected, styles dropped.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "print/printed_pages.h"
+
+namespace printout {
+
+// Where characters were printed over each other, the first that left ink
+// stays (a blank leaves none): "Név\r___" reads "Név". Gaps between
+// characters become blanks of 10 pitch; trailing blanks are dropped.
+std::string line_text(const Line& line);
+
+std::string pages_text(const std::vector<Page>& pages);
+
+}  // namespace printout

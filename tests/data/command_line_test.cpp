@@ -1,0 +1,70 @@
+// The command line: usage errors give 2 and the usage, --help and
+// --version give 0, and the format follows -f, then the extension.
+#include "data_fixture.h"
+
+namespace {
+
+using CommandLine = DataTest;
+
+TEST_F(CommandLine, UsageErrorsExitWithTwo) {
+    const std::vector<std::vector<std::string>> wrong = {
+        {},
+        {"frobnicate", "X"},
+        {"export"},
+        {"export", "X", "Y"},
+        {"export", "X", "--bogus"},
+        {"export", "X", "-f", "xls"},
+        {"export", "X", "-o"},
+        {"export", "X", "--force"},
+        {"info", "X", "--keep-blanks"},
+        {"import", "in.csv"},
+        {"import", "in.csv", "-o", "-"},
+        {"import", "in.csv", "-o", "DB", "--widths", "20,,3"},
+        {"import", "in.csv", "-o", "DB", "--widths", "0"},
+        {"import", "in.csv", "-o", "DB", "--keep-blanks"},
+        {"import", "in.csv", "-o", "DB", "--table", "t"},
+        {"import", "in.sql", "-o", "DB"},
+        {"check", "-"},
+    };
+    for (const auto& args : wrong) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        EXPECT_EQ(run(args), 2);
+        EXPECT_NE(err.find("Usage: korvalis-data"), std::string::npos) << err;
+    }
+}
+
+TEST_F(CommandLine, HelpAndVersion) {
+    for (const char* arg : {"--help", "-h"}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(run({"export", arg}), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("--keep-blanks"), std::string::npos);
+        EXPECT_NE(out.find("Exit status"), std::string::npos);
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("korvalis-data ", 0), 0u);
+}
+
+TEST_F(CommandLine, FormatFromOptionElseExtensionElseCsv) {
+    copy_sample();
+    ASSERT_EQ(run({"export", "KONYVTAR", "-o", "a.TSV"}), 0) << err;
+    EXPECT_EQ(read("a.TSV").substr(0, 8), "Szerz\xC3\xB6\t");
+    ASSERT_EQ(run({"export", "KONYVTAR", "-o", "b.tsv", "-f", "jsonl"}), 0) << err;
+    EXPECT_EQ(read("b.tsv")[0], '{');
+    ASSERT_EQ(run({"export", "KONYVTAR", "-o", "c.txt"}), 0) << err;
+    EXPECT_EQ(read("c.txt").substr(0, 11), "\xEF\xBB\xBFSzerz\xC3\xB6,");
+    EXPECT_EQ(read("c.txt").substr(read("c.txt").size() - 2), "\r\n");
+    ASSERT_EQ(run({"export", "KONYVTAR", "--output=d.sql"}), 0) << err;
+    EXPECT_NE(read("d.sql").find("BEGIN;\nCREATE TABLE \"KONYVTAR\""), std::string::npos);
+}
+
+TEST_F(CommandLine, MissingDatabaseIsRefused) {
+    EXPECT_EQ(run({"export", "NOPE", "-o", "x.csv"}), 1);
+    EXPECT_NE(err.find("NOPE.KFO: file not found"), std::string::npos) << err;
+    EXPECT_EQ(run({"import", "nope.csv", "-o", "DB"}), 1);
+    EXPECT_NE(err.find("nope.csv: file not found"), std::string::npos) << err;
+    EXPECT_TRUE(entries().empty());
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The sql export loaded into the sqlite3 shell and into a PostgreSQL server
+# that this test starts for itself: initdb in a temporary folder, pg_ctl with
+# the socket in that folder on a port of its own and no TCP at all, so it
+# meets no other server. initdb refuses to run as root: as root the server
+# runs as the unprivileged postgres user the package creates.
+#   sql_script_test.sh KORVALIS_DATA SOURCE_DIR
+set -euo pipefail
+kd=$(realpath "$1")
+src=$(realpath "$2")
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect() {  # expect WHAT ACTUAL EXPECTED
+  [ "$2" = "$3" ] || fail "$1: got [$2], expected [$3]"
+  echo "ok: $1"
+}
+
+work=$(mktemp -d /tmp/korvalis_sql_test.XXXXXX)
+pg_bin=
+as_pg=()
+cleanup() {
+  if [ -n "$pg_bin" ] && [ -f "$work/pg/data/postmaster.pid" ]; then
+    "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$work/pg/data" -m immediate -w stop >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+
+# The sample, and a table whose headings and values carry quotes, a
+# backslash, a statement and the three Hungarian letters of the code page.
+cp "$src"/examples/data/KONYVTAR.* .
+printf '%s\r\n' 'Név,"Mondás ""idézet""",Érték\jel' \
+  "\"O'Brien'); DROP TABLE \"\"TRUKK\"\"; --\",\"ő ű Á\",C:\\temp" > tricky.csv
+# (The heading Érték\jel holds a backslash.)
+"$kd" import tricky.csv -o TRUKK
+"$kd" export KONYVTAR -f sql -o konyvtar.sql
+"$kd" export TRUKK -f sql -o trukk.sql
+
+# ---- sqlite3 -----------------------------------------------------------------
+command -v sqlite3 >/dev/null || fail "sqlite3 is not installed (tools/install-deps.sh installs it)"
+sqlite3 -bail lite.db < konyvtar.sql
+sqlite3 -bail lite.db < trukk.sql
+expect "sqlite3 row count" "$(sqlite3 lite.db 'SELECT count(*) FROM "KONYVTAR"')" 200
+expect "sqlite3 Hungarian value" \
+  "$(sqlite3 lite.db "SELECT \"Szerzö\" FROM \"KONYVTAR\" WHERE \"Cím\" = 'Versek a hegyekröl'")" "Cseri Ágota"
+expect "sqlite3 quoted values" \
+  "$(sqlite3 -separator '|' lite.db 'SELECT "Név", "Mondás ""idézet""", "Érték\jel" FROM "TRUKK"')" \
+  "O'Brien'); DROP TABLE \"TRUKK\"; --|ő ű Á|C:\\temp"
+
+# ---- PostgreSQL ----------------------------------------------------------------
+for dir in /usr/lib/postgresql/*/bin; do
+  [ -x "$dir/initdb" ] && pg_bin=$dir
+done
+[ -n "$pg_bin" ] || fail "PostgreSQL's initdb is not installed (tools/install-deps.sh installs postgresql)"
+mkdir -p pg
+if [ "$(id -u)" -eq 0 ]; then
+  id postgres >/dev/null 2>&1 || fail "running as root, and there is no postgres user to run the server"
+  chmod 755 "$work"
+  chown postgres: pg
+  as_pg=(runuser -u postgres --)
+fi
+# A port of our own: the socket lives in our folder, so any number is free
+# there; one from our process id keeps runs of this test apart in the logs.
+port=$(( 20000 + $$ % 20000 ))
+"${as_pg[@]}" "$pg_bin/initdb" -D "$work/pg/data" -E UTF8 --locale=C -A trust -U kd >/dev/null
+"${as_pg[@]}" "$pg_bin/pg_ctl" -D "$work/pg/data" -l "$work/pg/log" -w -t 60 \
+  -o "-c listen_addresses='' -k $work/pg -p $port" start >/dev/null \
+  || { cat "$work/pg/log" >&2; fail "the server did not start"; }
+psql_run() { psql -X -q -v ON_ERROR_STOP=1 -h "$work/pg" -p "$port" -U kd -d postgres "$@"; }
+psql_run -f konyvtar.sql
+psql_run -f trukk.sql
+expect "psql row count" "$(psql_run -tA -c 'SELECT count(*) FROM "KONYVTAR"')" 200
+expect "psql Hungarian value" \
+  "$(psql_run -tA -c "SELECT \"Szerzö\" FROM \"KONYVTAR\" WHERE \"Cím\" = 'Versek a hegyekröl'")" "Cseri Ágota"
+expect "psql quoted values" \
+  "$(psql_run -tA -F '|' -c 'SELECT "Név", "Mondás ""idézet""", "Érték\jel" FROM "TRUKK"')" \
+  "O'Brien'); DROP TABLE \"TRUKK\"; --|ő ű Á|C:\\temp"
+# The pipe of the README.
+"$kd" export KONYVTAR -f sql 2>/dev/null | sed 's/"KONYVTAR"/"MASOLAT"/' | psql_run
+expect "psql through a pipe" "$(psql_run -tA -c 'SELECT count(*) FROM "MASOLAT"')" 200
+echo "PASS"

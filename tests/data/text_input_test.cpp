@@ -1,0 +1,95 @@
+// What the text readers make of their inputs: each case an input, and the
+// values it gives or the refusal it meets.
+#include "data_fixture.h"
+
+#include "korvalis/database/database.h"
+#include "korvalis_data/files_access.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    const char* format;
+    std::string input;
+    std::vector<std::string> options;
+    // Expected rows of code page values (fields without their blanks), or
+    // the words of the refusal.
+    std::vector<std::vector<std::string>> rows;
+    const char* refusal;
+};
+
+// The values of the database in the folder, blanks trimmed at the end.
+std::vector<std::vector<std::string>> rows_of(const std::string& name) {
+    korvalis_data::load_database(korvalis_data::existing_database(name));
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 1; r <= Database::row_count; ++r) {
+        rows.emplace_back();
+        for (int f = 1; f <= Database::layout.field_count; ++f) {
+            std::string v = Database::rows[r].field_text(f);
+            while (!v.empty() && v.back() == ' ') v.pop_back();
+            rows.back().push_back(v);
+        }
+    }
+    return rows;
+}
+
+const std::vector<Case> cases = {
+    {"quotes doubled", "csv", "A,B\r\n\"say \"\"so\"\"\",x\r\n", {}, {{"say \"so\"", "x"}}, nullptr},
+    {"comma inside quotes", "csv", "A,B\r\n\"1,5\",x\r\n", {}, {{"1,5", "x"}}, nullptr},
+    {"line end inside quotes", "csv", "A,B\r\n\"two\nlines\",x\r\n", {}, {}, "row 1 (line 2), column 1 (A): the value holds the control character U+000A"},
+    {"byte order mark and LF", "csv", "\xEF\xBB\xBF" "A,B\nx,y\n", {}, {{"x", "y"}}, nullptr},
+    {"CR LF without a last line end", "csv", "A,B\r\nx,y", {}, {{"x", "y"}}, nullptr},
+    {"empty values", "csv", "A,B,C\r\n,,\r\n\"\",x,\r\n", {}, {{"", "", ""}, {"", "x", ""}}, nullptr},
+    {"Hungarian letters", "csv", "N\r\n\xC5\x91\xC5\xB1\xC3\x81\r\n", {}, {{"\x93\x96\x8F"}}, nullptr},
+    {"their code page twins", "csv", "N\r\n\xC3\xB4\xC3\xBB\xC3\x85\r\n", {}, {{"\x93\x96\x8F"}}, nullptr},
+    {"a letter the code page lacks", "csv", "N\r\nx\r\n\xC5\x90rs\r\n", {}, {}, "row 2 (line 3), column 1 (N): the value holds '\xC5\x90' (U+0150)"},
+    {"the same replaced", "csv", "N\r\nx\r\n\xC5\x90rs\r\n", {"--replace-unknown"}, {{"x"}, {"?rs"}}, nullptr},
+    {"bytes that are not UTF-8", "csv", "N\r\n\xF6n\r\n", {}, {}, "the byte 0xF6, which is not UTF-8"},
+    {"ragged row", "csv", "A,B\r\n1,2\r\n3\r\n", {}, {}, "row 2 (line 3) has 1 values, the heading row 2"},
+    {"row too long", "csv", "A,B\r\n1,2,3\r\n", {}, {}, "row 1 (line 2) has more values than the heading row's 2"},
+    {"quote never closed", "csv", "A,B\r\n1,\"2\r\n3,4\r\n", {}, {}, "line 2, column 2: a quote that is never closed"},
+    {"text after a closing quote", "csv", "A,B\r\n\"1\"x,2\r\n", {}, {}, "line 2, column 1: text after a closing quote"},
+    {"quote inside a plain value", "csv", "A,B\r\n1,2\"3\r\n", {}, {}, "line 2, column 2: a quote inside a value"},
+    {"empty file", "csv", "", {}, {}, "empty, not even a heading row"},
+    {"heading row only", "csv", "A,B\r\n", {}, {}, nullptr},
+    {"TSV with escapes", "tsv", "A\tB\r\nback\\\\slash\tx\\ty\r\n", {}, {}, "the control character U+0009"},
+    {"TSV plain", "tsv", "A\tB\nx, y\t\"q\"\n", {}, {{"x, y", "\"q\""}}, nullptr},
+    {"TSV ragged", "tsv", "A\tB\nx\n", {}, {}, "row 1 (line 2) has 1 values"},
+    {"JSON Lines", "jsonl", "{\"A\":\"x\",\"B\":12.50}\n\n{\"B\":null,\"A\":\"\\u0151\\\"\"}\n", {}, {{"x", "12.50"}, {"\x93\"", ""}}, nullptr},
+    {"JSON Lines missing key", "jsonl", "{\"A\":\"x\",\"B\":\"y\"}\n{\"A\":\"x\"}\n", {}, {}, "row 2 (line 2, column 2) lacks the key \"B\""},
+    {"JSON Lines extra key", "jsonl", "{\"A\":\"x\"}\n{\"A\":\"x\",\"C\":1}\n", {}, {}, "has the key \"C\", which the first row has not"},
+    {"JSON Lines nested", "jsonl", "{\"A\":[1]}\n", {}, {}, "line 1: a nested object or array"},
+    {"JSON Lines broken", "jsonl", "{\"A\":\"x\"\n", {}, {}, "line 1: expected ',' or '}'"},
+};
+
+class TextInput : public DataTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(TextInput, GivesTheValuesOrTheRefusal) {
+    const Case& c = GetParam();
+    const std::string in = std::string("in.") + c.format;
+    write(in, c.input);
+    std::vector<std::string> args = {"import", in, "-o", "T"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const int status = run(args);
+    if (c.refusal != nullptr) {
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(err.find(c.refusal), std::string::npos) << err;
+        EXPECT_NE(err.find("in."), std::string::npos) << "the message names the file: " << err;
+        EXPECT_EQ(entries(), std::vector<std::string>{in}) << "nothing written";
+        return;
+    }
+    ASSERT_EQ(status, 0) << err;
+    EXPECT_EQ(rows_of("T"), c.rows);
+    if (!c.options.empty()) {
+        EXPECT_NE(err.find("1 characters the code page lacks replaced by ?"), std::string::npos) << err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextInput, ::testing::ValuesIn(cases), [](const auto& p) {
+    std::string name = p.param.name;
+    for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
+
+}  // namespace

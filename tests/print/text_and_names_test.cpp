@@ -1,0 +1,157 @@
+// The text output (overprinting, gaps, page breaks), the arguments of the
+// command, and the names of its output files.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "print/command_line.h"
+#include "print/output_file.h"
+#include "print/page_text.h"
+#include "print/printed_pages.h"
+
+namespace {
+
+using namespace printout;
+
+TEST(PrintText, LinesOfThePages) {
+    struct Case {
+        const char* name;
+        std::string stream;
+        std::string text;
+    } cases[] = {
+        {"code page to UTF-8, trailing blanks dropped", "N\x82v   \xB3\x8F\x93\x96  \r\n",
+         "Név   │Áőű\n"},
+        {"a page per form feed, kept as \\f", "A\r\n\fB\r\n\f", "A\n\fB\n\f"},
+        {"a page not ejected has no \\f", "A\fB", "A\n\fB\n"},
+        {"empty lines between printed ones", "A\r\n\r\nB", "A\n\nB\n"},
+        {"an underline printed over keeps the letters", "N\x82v\r___", "Név\n"},
+        {"a letter printed over a blank shows", "A  B\r  C", "A CB\n"},
+        {"a tab's gap becomes blanks", "A\tB", "A       B\n"},
+        {"double width and condensed are one character each", "\x1BW\x01" "AB\x1BW" + std::string(1, '\0') +
+                                                                 "\x0F" "CD\x12" "E",
+         "ABCDE\n"},
+        {"the Swedish set", "\x1BR\x05[\\]", "ÄÖÅ\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pages_text(interpret(c.stream)), c.text);
+    }
+}
+
+TEST(PrintCommandLine, Arguments) {
+    struct Case {
+        std::vector<std::string> args;
+        Request::Action action;
+        std::string input, output;
+        Format format;
+        Paper paper;
+    } cases[] = {
+        {{}, Request::convert, "-", "-", Format::text, Paper::a4},
+        {{"in.prn"}, Request::convert, "in.prn", "-", Format::text, Paper::a4},
+        {{"-o", "lista.pdf"}, Request::convert, "-", "lista.pdf", Format::pdf, Paper::a4},
+        {{"-oLISTA.PDF", "-"}, Request::convert, "-", "LISTA.PDF", Format::pdf, Paper::a4},
+        {{"--output=x.txt", "--paper", "letter"}, Request::convert, "-", "x.txt", Format::text, Paper::letter},
+        {{"-f", "pdf"}, Request::convert, "-", "-", Format::pdf, Paper::a4},
+        {{"-o", "x.dat", "-f", "text", "in"}, Request::convert, "in", "x.dat", Format::text, Paper::a4},
+        {{"--format=pdf", "--", "-in"}, Request::convert, "-in", "-", Format::pdf, Paper::a4},
+        {{"--help", "-x"}, Request::help, "-", "-", Format::text, Paper::a4},
+        {{"-V"}, Request::version, "-", "-", Format::text, Paper::a4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const Request r = parse_command_line(c.args);
+        EXPECT_EQ(r.action, c.action) << r.error;
+        if (r.action != Request::convert) continue;
+        EXPECT_EQ(r.input, c.input);
+        EXPECT_EQ(r.output, c.output);
+        EXPECT_EQ(r.format, c.format);
+        EXPECT_EQ(r.paper, c.paper);
+    }
+}
+
+TEST(PrintCommandLine, UsageErrors) {
+    const std::vector<std::string> cases[] = {
+        {"-o"},          {"-o", "x.dat"},       {"-f", "ps"},         {"--paper", "a3"},
+        {"-f"},          {"a", "b"},            {"--frobnicate"},     {"-o", ""},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const Request r = parse_command_line(args);
+        EXPECT_EQ(r.action, Request::usage_error);
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST(PrintOutputNames, NumberedNames) {
+    EXPECT_EQ(numbered_name("lista.pdf", 2), "lista-2.pdf");
+    EXPECT_EQ(numbered_name("dir.d/lista", 3), "dir.d/lista-3");
+    EXPECT_EQ(numbered_name("a/.hidden", 2), "a/.hidden-2");
+    EXPECT_EQ(numbered_name("a.b.txt", 10), "a.b-10.txt");
+}
+
+class PrintOutputFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/print-output-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    static std::string contents(const std::string& path) {
+        std::string bytes;
+        EXPECT_EQ(read_input(path, bytes), "");
+        return bytes;
+    }
+    std::string dir;
+};
+
+TEST_F(PrintOutputFiles, AnExistingFileIsNeverOverwritten) {
+    const std::string out = dir + "/lista.pdf";
+    std::string written;
+    ASSERT_EQ(write_output(out, "one", written), "");
+    EXPECT_EQ(written, out);
+    ASSERT_EQ(write_output(out, "two", written), "");
+    EXPECT_EQ(written, dir + "/lista-2.pdf");
+    ASSERT_EQ(write_output(out, "three", written), "");
+    EXPECT_EQ(written, dir + "/lista-3.pdf");
+    EXPECT_EQ(contents(out), "one");
+    EXPECT_EQ(contents(dir + "/lista-2.pdf"), "two");
+    EXPECT_EQ(contents(dir + "/lista-3.pdf"), "three");
+}
+
+TEST_F(PrintOutputFiles, FailuresAreReported) {
+    std::string written, bytes;
+    EXPECT_NE(write_output(dir + "/missing/lista.pdf", "x", written), "");
+    EXPECT_NE(read_input(dir + "/missing.prn", bytes), "");
+    if (geteuid() != 0) {  // root writes anywhere
+        ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+        EXPECT_NE(write_output(dir + "/lista.pdf", "x", written), "");
+        chmod(dir.c_str(), 0755);
+    }
+}
+
+TEST_F(PrintOutputFiles, AWriteThatFailsLeavesNoFile) {
+    // A file size limit makes the write fail half way, as a full disk would.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string written;
+    const std::string error = write_output(dir + "/lista.txt", std::string(100, 'x'), written);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_NE(error, "");
+    EXPECT_NE(access((dir + "/lista.txt").c_str(), F_OK), 0);
+}
+
+}  // namespace

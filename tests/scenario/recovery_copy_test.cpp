@@ -1,0 +1,154 @@
+// The recovery copy written when korvalis is ended from outside with
+// unsaved changes: where it goes, what it holds, that it never replaces a
+// file, that it can be loaded, and the note the next start reads.
+#include "korvalis/database/recovery_copy.h"
+
+#include <signal.h>
+
+#include "console/console.h"
+#include "korvalis/shell/emergency_save.h"
+#include "storage_fixture.h"
+
+namespace storage_test {
+namespace {
+
+class RecoveryCopyTest : public StorageTest {
+protected:
+    // Loads a database file as the picker would and checks its rows.
+    std::vector<std::string> rows_of(const std::string& data_name) {
+        Database::data_file_name = path(data_name);
+        Database::form_file_name = DatabaseFiles::form_name_of(Database::data_file_name);
+        EXPECT_TRUE(DatabaseFiles::read_database());
+        std::vector<std::string> out;
+        for (int32_t i = 1; i <= Database::row_count; ++i) {
+            std::string text = Database::rows[i].text();
+            text.erase(text.find_last_not_of(' ') + 1);
+            out.push_back(text);
+        }
+        return out;
+    }
+};
+
+TEST_F(RecoveryCopyTest, NothingIsWrittenWithoutUnsavedChanges) {
+    const RecoveryCopy::Outcome none = RecoveryCopy::write_if_needed();
+    EXPECT_FALSE(none.needed);
+    load_konyv(numbered(3));
+    const RecoveryCopy::Outcome saved = RecoveryCopy::write_if_needed();
+    EXPECT_FALSE(saved.needed);
+    EXPECT_EQ(RecoveryCopy::report(saved), "");
+    EXPECT_EQ(listing(), std::vector<std::string>({"KONYV.KDT", "KONYV.KFO"}));
+}
+
+TEST_F(RecoveryCopyTest, TheCopyHoldsEveryRowAndNeverReplacesAFile) {
+    load_konyv(numbered(10));
+    Database::rows[2].at(1) = 'X';
+    Database::data_changed = true;
+    // A command had narrowed the table to rows 3-5 and switched the mask on.
+    Database::first_row = 3;
+    Database::row_count = 5;
+    FilteredView::mask_on = true;
+    DatabaseFiles::mask_filter_matches = [](int32_t) { return false; };
+
+    const RecoveryCopy::Outcome first = RecoveryCopy::write_if_needed();
+    DatabaseFiles::mask_filter_matches = nullptr;
+    ASSERT_TRUE(first.written) << first.error;
+    EXPECT_EQ(first.data_name, path("KONYV~01.KDT"));
+    EXPECT_EQ(Database::first_row, 3) << "the working range is put back";
+    EXPECT_EQ(Database::row_count, 5);
+    EXPECT_EQ(get("KONYV~01.KFO"), konyv_form()) << "the form record a save would write";
+    EXPECT_EQ(get("KONYV.KDT"), records(numbered(10))) << "the database itself is untouched";
+
+    // A second run finds the first copy and takes the next number; a lone
+    // form file of a third number is passed over too.
+    put("KONYV~03.KFO", "stray");
+    Database::first_row = 1;
+    Database::row_count = 10;
+    FilteredView::mask_on = false;
+    Database::rows[1].at(1) = 'Y';
+    ASSERT_TRUE(RecoveryCopy::write_if_needed().written);
+    Database::rows[1].at(1) = 'Z';
+    const RecoveryCopy::Outcome third = RecoveryCopy::write_if_needed();
+    ASSERT_TRUE(third.written);
+    EXPECT_EQ(third.data_name, path("KONYV~04.KDT"));
+    EXPECT_EQ(get("KONYV~03.KFO"), "stray");
+
+    std::vector<std::string> expected = numbered(10);
+    expected[1] = "X2";
+    EXPECT_EQ(rows_of("KONYV~01.KDT"), expected);
+    EXPECT_EQ(Database::identifier, "KONYV");
+    expected[0] = "Y1";
+    EXPECT_EQ(rows_of("KONYV~02.KDT"), expected);
+    expected[0] = "Z1";
+    EXPECT_EQ(rows_of("KONYV~04.KDT"), expected);
+}
+
+TEST_F(RecoveryCopyTest, AFolderThatCannotBeWrittenLeavesNothingAndSaysSo) {
+    ASSERT_EQ(mkdir(path("ro").c_str(), 0777), 0);
+    std::ofstream(path("ro/KONYV.KFO"), std::ios::binary) << konyv_form();
+    std::ofstream(path("ro/KONYV.KDT"), std::ios::binary) << records({"egy"});
+    Database::data_file_name = path("ro/KONYV.KDT");
+    Database::form_file_name = path("ro/KONYV.KFO");
+    ASSERT_TRUE(DatabaseFiles::read_database());
+    Database::form_changed = true;
+    chmod(path("ro").c_str(), 0555);
+    as_unprivileged([&] {
+        const RecoveryCopy::Outcome out = RecoveryCopy::write_if_needed();
+        EXPECT_TRUE(out.needed);
+        EXPECT_FALSE(out.written);
+        EXPECT_NE(out.error, 0);
+        EXPECT_NE(RecoveryCopy::report(out).find("nem sikerült"), std::string::npos);
+    });
+    EXPECT_EQ(listing("ro"), std::vector<std::string>({"KONYV.KDT", "KONYV.KFO"}));
+}
+
+TEST_F(RecoveryCopyTest, TheNextStartReadsTheNoteOnce) {
+    load_konyv(numbered(2));
+    Database::data_changed = true;
+    ASSERT_TRUE(RecoveryCopy::write_if_needed().written);
+    ASSERT_TRUE(RecoveryCopy::write_if_needed().written);
+    ASSERT_TRUE(exists(RecoveryCopy::note_name));
+    // A copy the user has removed meanwhile is not announced.
+    ASSERT_EQ(unlink(path("KONYV~01.KDT").c_str()), 0);
+
+    const std::vector<std::string> lines = RecoveryCopy::take_notes(dir);
+    EXPECT_EQ(lines, std::vector<std::string>({"KONYV~02.KDT (KONYV.KDT mentetlen adatai)"}));
+    EXPECT_FALSE(exists(RecoveryCopy::note_name));
+    EXPECT_TRUE(RecoveryCopy::take_notes(dir).empty());
+}
+
+TEST_F(RecoveryCopyTest, TheStartShowsEachCopyInAMessage) {
+    put(RecoveryCopy::note_name, "KONYV~01.KDT\tKONYV.KDT\n");
+    put("KONYV~01.KDT", "");
+    watch({"V\x82szment\x82s: KONYV~01.KDT (KONYV.KDT mentetlen adatai)"});
+    keys({dismiss()});
+    run(announce_recovery_copies);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(exists(RecoveryCopy::note_name));
+}
+
+TEST_F(RecoveryCopyTest, TheEmergencyExitWritesTheCopyAndReportsIt) {
+    load_konyv(numbered(2));
+    Database::rows[1].at(1) = 'X';
+    Database::data_changed = true;
+    console::set_emergency_hook(emergency_save);
+    testing::internal::CaptureStderr();
+    int code = -1;
+    try {
+        console::emergency_exit(SIGHUP, 128 + SIGHUP);
+    } catch (const headless::ProgramExit& e) {
+        code = e.code;
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 128 + SIGHUP);
+    EXPECT_NE(said.find(path("KONYV~01.KDT")), std::string::npos) << said;
+    EXPECT_NE(said.find("Mentés új néven"), std::string::npos) << said;
+    EXPECT_EQ(get("KONYV~01.KDT"), records({"X1", "r2"}));
+    // The hook runs once.
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(console::emergency_exit(SIGTERM, 128 + SIGTERM), headless::ProgramExit);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(exists("KONYV~02.KDT"));
+}
+
+}  // namespace
+}  // namespace storage_test
