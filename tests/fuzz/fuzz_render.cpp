@@ -129,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               f.cursor_row >= 1 && f.cursor_row <= console::screen_rows;
         Frame seen = f;
         if (!cursor_on_page) seen.cursor_visible = false;
+        // Without the cursor-style capability the terminal keeps its own.
+        if (caps.ss.empty()) seen.cursor_style = model->cursor_style;
         // A terminal that wraps at once cannot have its bottom-right cell
         // written without scrolling; the renderer leaves it, and so does
         // the check.
