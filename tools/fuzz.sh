@@ -26,7 +26,7 @@ mkdir -p "$scratch"
 max_len=65536
 [ "$target" = korvalis ] && max_len=4096  # one key a byte: longer scripts only slow it down
 options=(-max_len=$max_len -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
-         -artifact_prefix=build-fuzz/)
+  -artifact_prefix="$PWD"/build-fuzz/)
 echo "fuzzing $target for ${seconds}s"
 status=0
 build-fuzz/fuzz_$target "${options[@]}" -max_total_time="$seconds" "$scratch" "$corpus" || status=$?

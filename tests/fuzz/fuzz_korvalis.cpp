@@ -56,8 +56,10 @@ constexpr uint8_t extended_scans[64] = {
     21, 22, 23, 24, 25, 30, 31, 32, 33, 34, 35, 36, 37, 38, 44, 45,
     46, 47, 48, 49, 50, 72, 80, 72, 80, 75, 77, 73, 81, 71, 79, 83};
 
+// Idle pauses in ms: around the screen saver's two minutes at most, since
+// every idle second of the saver is animation the run has to work through.
 constexpr int64_t pauses[14] = {50, 200, 1000, 5000, 20000, 60000, 119000,
-                                121000, 125000, 180000, 300000, 600000, 10, 3000};
+                                121000, 125000, 130000, 10, 500, 2000, 3000};
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
