@@ -16,6 +16,10 @@ struct InitOptions {
     // comes back at exit; magreader draws on the normal screen so its
     // farewell stays visible after it ends.
     bool alternate_screen = true;
+    // The page row a window one row short of the page (80x24, the default
+    // of most terminal emulators) hides while the cursor and the changes
+    // stay off it: 1 or 25, whichever the program uses least.
+    int spare_row = 1;
     // In text mode 7 the program writes the monochrome adapter's attributes,
     // where foreground 1 on black is underlined (korvalis's field extents).
     // magreader writes its colour attributes in either mode: without colour
@@ -25,7 +29,8 @@ struct InitOptions {
 
 // Takes over the terminal (raw keys, no echo, cursor control) and picks the
 // text mode: 7 when the terminal has no colour or NO_COLOR is set, else 3.
-// The page starts blank (07h) with the cursor at (1, 1).
+// The page starts blank (07h) with the cursor at (1, 1). Nothing is drawn
+// yet: the first present sends the program's first page.
 void init(const InitOptions& options);
 
 // Gives the terminal back exactly as it was found. Safe to call twice.
@@ -58,9 +63,15 @@ void run_emergency_hook(int sig);
 // Called by every wait below; callers need it only before long work.
 void present();
 
+// Presents when the page has changed and no present has happened for about
+// 50 ms (console/present_pacing.h): long work calls it so that the screen
+// follows it. Key checks, file operations and printer writes call it
+// themselves.
+void present_if_due();
+
 // ---- keys -----------------------------------------------------------------
 
-// True when a key is waiting. Never blocks.
+// True when a key is waiting. Never blocks; presents when due.
 bool key_available();
 
 // Takes the next key; blocks (presenting first) when none is waiting.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "console/present_pacing.h"
 #include "console/files_internal.h"
 #include "console/glyphs.h"
 
@@ -79,6 +80,7 @@ int attributes_of(int dir_fd, const std::string& name) {
 }  // namespace
 
 int find_first(const std::string& dir_mask, uint8_t attributes, DirSearch& search, DirEntry& entry) {
+    work_progress();
     search.entries.clear();
     search.next = 0;
 
@@ -106,6 +108,7 @@ int find_first(const std::string& dir_mask, uint8_t attributes, DirSearch& searc
 
     int read_error = 0;
     while (true) {
+        work_progress();  // a slow disk: the screen shows what is being read
         errno = 0;
         dirent* e = readdir(d);
         if (e == nullptr) {

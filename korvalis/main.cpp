@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     if (early >= 0) return early;
     console::InitOptions options;
     options.alternate_screen = true;
+    // The title row does not change after the start; the help row 25 does.
+    options.spare_row = 1;
     console::init(options);
     int code = program_main();
     console::shutdown();

@@ -12,7 +12,7 @@ while read -r pkg _; do
   wanted+=("$pkg")
 done < tools/packages.txt
 if [ "${WITH_BENCH:-0}" = 1 ]; then
-  wanted+=(libbenchmark-dev)
+  wanted+=(libbenchmark-dev less)  # less: the peer of bench_programs_pty
 fi
 
 need=()

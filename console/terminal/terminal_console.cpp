@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/present_pacing.h"
+#include "console/terminal/printer_wait.h"
 #include "console/terminal/terminal_internal.h"
 
 namespace terminal {
@@ -23,6 +25,7 @@ Shown shown;
 int term_columns = console::screen_columns;
 int term_rows = console::screen_rows;
 bool linux_console = false;
+int spare_row = 1;
 }  // namespace state
 
 namespace {
@@ -77,6 +80,8 @@ void enter_terminal_modes() {
     state::shown.column = state::shown.row = 0;
     state::shown.cursor_visible = -1;
     state::shown.cursor_style = -1;
+    // The leave sequence put the scroll region back to the whole window.
+    state::shown.region_top = state::shown.region_bottom = 0;
 }
 
 void leave_terminal_modes() {
@@ -98,6 +103,7 @@ void init(const InitOptions& options) {
     const char* term = std::getenv("TERM");
     state::linux_console = term != nullptr && std::strncmp(term, "linux", 5) == 0;
     state::alternate_screen = options.alternate_screen;
+    state::spare_row = options.spare_row;
     state::mono_attributes = options.mono_attributes;
     state::have_termios = tcgetattr(input_fd, &state::saved_termios) == 0;
     query_size();
@@ -117,13 +123,18 @@ void init(const InitOptions& options) {
     }
     enter_terminal_modes();
     state::active = true;
-    present();
+    set_progress_hook(present_if_due);
+    set_printer_waiter(wait_for_printer);
+    // No present here: a blank page sent now would only be overwritten by
+    // the program's first one, which the first wait sends.
 }
 
 void shutdown() {
     using namespace terminal;
     if (!state::active) return;
     state::active = false;
+    set_progress_hook(nullptr);
+    set_printer_waiter(nullptr);
     leave_terminal_modes();
     remove_signal_handlers();
 }

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "console/present_pacing.h"
 #include "console/terminal/terminal_internal.h"
 
 namespace terminal {
@@ -30,7 +31,7 @@ void write_all(const std::string& out) {
 }
 
 bool too_small() {
-    return state::term_columns < console::screen_columns || state::term_rows < console::screen_rows;
+    return state::term_columns < console::screen_columns || state::term_rows < viewport_rows;
 }
 
 void ring_bell() {
@@ -59,9 +60,15 @@ void present() {
     f.border = border_color();
     f.term_columns = state::term_columns;
     f.term_rows = state::term_rows;
+    f.spare_row = state::spare_row;
     std::string out;
     render(state::caps, state::shown, f, out);
     if (!out.empty()) write_all(out);
+    note_present(monotonic_ms());
+}
+
+void present_if_due() {
+    if (terminal::state::active && present_due(monotonic_ms())) present();
 }
 
 }  // namespace console

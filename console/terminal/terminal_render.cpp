@@ -9,7 +9,7 @@
 
 namespace terminal {
 
-const char* const enlarge_request = u8"Kérem, nagyítsa az ablakot legalább 80×25 méretűre!";
+const char* const enlarge_request = u8"Kérem, nagyítsa az ablakot legalább 80×24 méretűre!";
 const char* const small_window_leave_hint = u8"Kilépés: q vagy Ctrl+C";
 
 namespace {
@@ -59,11 +59,23 @@ bool blank_compatible(const Style& current, const Style& wanted) {
     return true;
 }
 
+// Erasing (el, ech, clear, a scrolled-in line) gives blanks in the current
+// background only, never reverse or underlined; and a terminal without bce
+// erases in its default colours whatever the background.
+bool erasable(const Style& st, const Caps& caps) {
+    return !st.reverse && !st.underline && (caps.bce || st.bg < 0);
+}
+
 struct Writer {
     const Caps& caps;
     Shown& s;
     std::string& out;
     const Frame& frame;
+
+    // Page rows are drawn on terminal rows shifted by the viewport.
+    int term_row(int page_row) const { return page_row - s.view_top + 1; }
+    int first_row() const { return s.view_top; }
+    int last_row() const { return std::min(screen_rows, s.view_top + frame.term_rows - 1); }
 
     void reset_style() {
         out += caps.sgr0;
@@ -94,36 +106,109 @@ struct Writer {
         cur.invisible = false;
     }
 
-    Style cell_style(int column, int row) const {
-        return style_for(frame.page[console::cell_offset(column, row) + 1], frame.mono, caps.colors,
+    Style style_at(const uint8_t* page, int column, int row) const {
+        return style_for(page[console::cell_offset(column, row) + 1], frame.mono, caps.colors,
                          frame.mda_underline);
     }
+    Style cell_style(int column, int row) const { return style_at(frame.page, column, row); }
     uint8_t cell_char(int column, int row) const { return frame.page[console::cell_offset(column, row)]; }
+    bool cell_blank(int column, int row) const { return blank_glyph(cell_char(column, row), cell_style(column, row)); }
 
-    // Moves the cursor to (column, row). On the same row a few cells to the
-    // right, writing the cells in between again is cheaper than cup when
-    // they show in the current style.
+    // The terminal already shows the page's cell: the same bytes, or two
+    // blanks that look alike.
+    bool cell_shown(int column, int row) const {
+        size_t at = console::cell_offset(column, row);
+        if (s.page[at] == frame.page[at] && s.page[at + 1] == frame.page[at + 1]) return true;
+        Style have = style_at(s.page, column, row), want = cell_style(column, row);
+        return blank_glyph(s.page[at], have) && blank_glyph(frame.page[at], want) &&
+               blank_compatible(have, want) && blank_compatible(want, have);
+    }
+    void record_cell(int column, int row) {
+        size_t at = console::cell_offset(column, row);
+        s.page[at] = frame.page[at];
+        s.page[at + 1] = frame.page[at + 1];
+    }
+    // What the terminal shows at a cell is not the page's: it is sent again.
+    void mark_stale(int column, int row) {
+        size_t at = console::cell_offset(column, row);
+        s.page[at] = static_cast<uint8_t>(frame.page[at] ^ 1);
+        s.page[at + 1] = frame.page[at + 1];
+    }
+
+    // The look of a cell the terminal has just erased, given the current
+    // style (already made erasable by prepare_erase).
+    Style erased_look() const {
+        Style st;
+        if (caps.bce) st.bg = s.style.bg;
+        return st;
+    }
+    // Before an erase: the style `look` when it can be erased in, else one
+    // without reverse and underline, so the erased cells are plain blanks.
+    void prepare_erase(const Style* look) {
+        if (look != nullptr && erasable(*look, caps)) {
+            set_style(*look, true);
+            return;
+        }
+        if (!s.style_known || s.style.reverse || s.style.underline) reset_style();
+    }
+    // A row the terminal has just erased: its blanks of the erased look are
+    // shown, everything else is to be sent.
+    void row_erased(int row) {
+        Style look = erased_look();
+        for (int c = 1; c <= screen_columns; ++c) {
+            Style want = cell_style(c, row);
+            if (blank_glyph(cell_char(c, row), want) && !want.reverse && !want.underline && want.bg == look.bg)
+                record_cell(c, row);
+            else
+                mark_stale(c, row);
+        }
+    }
+    // The most frequent look of the erasable blanks of the given rows of the
+    // page, when there is one.
+    bool common_blank_look(int first, int last, Style& look) const {
+        int count[256] = {};
+        for (int r = first; r <= last; ++r)
+            for (int c = 1; c <= screen_columns; ++c) {
+                Style st = cell_style(c, r);
+                if (blank_glyph(cell_char(c, r), st) && erasable(st, caps))
+                    ++count[frame.page[console::cell_offset(c, r) + 1]];
+            }
+        int best = 0;
+        for (int a = 1; a < 256; ++a)
+            if (count[a] > count[best]) best = a;
+        if (count[best] == 0) return false;
+        look = style_for(static_cast<uint8_t>(best), frame.mono, caps.colors);
+        return true;
+    }
+
+    std::string cup(int column, int row) const { return tparam(caps.cup, term_row(row) - 1, column - 1); }
+
+    // Moves the cursor to (column, row): the cheapest of an absolute move,
+    // a carriage return, a move to the right, and (a few cells to the right)
+    // writing the cells in between again when they show in the current style.
     void move_to(int column, int row) {
         if (s.row == row && s.column == column) return;
-        std::string cup = tparam(caps.cup, row - 1, column - 1);
-        if (s.row == row && s.column >= 1 && s.column < column && column <= screen_columns + 1 &&
-            s.style_known) {
-            std::string gap;
-            bool ok = true;
-            for (int c = s.column; c < column && ok; ++c) {
-                Style st = cell_style(c, row);
-                uint8_t ch = cell_char(c, row);
-                ok = same_sgr(s.style, st) || (blank_glyph(ch, st) && blank_compatible(s.style, st));
-                if (ok) gap += glyph_for(ch, st);
-                ok = ok && gap.size() < cup.size();
+        std::string best = cup(column, row);
+        if (s.row == row && s.column >= 1 && s.column != column) {
+            if (column == 1 && !caps.cr.empty() && caps.cr.size() < best.size()) best = caps.cr;
+            if (column > s.column && !caps.cuf.empty()) {
+                std::string right = tparam(caps.cuf, column - s.column);
+                if (!right.empty() && right.size() < best.size()) best = right;
             }
-            if (ok) {
-                out += gap;
-                s.column = column;
-                return;
+            if (s.column < column && column <= screen_columns + 1 && s.style_known) {
+                std::string gap;
+                bool ok = true;
+                for (int c = s.column; c < column && ok; ++c) {
+                    Style st = cell_style(c, row);
+                    uint8_t ch = cell_char(c, row);
+                    ok = same_sgr(s.style, st) || (blank_glyph(ch, st) && blank_compatible(s.style, st));
+                    if (ok) gap += glyph_for(ch, st);
+                    ok = ok && gap.size() < best.size();
+                }
+                if (ok) best = gap;
             }
         }
-        out += cup;
+        out += best;
         s.row = row;
         s.column = column;
     }
@@ -139,23 +224,76 @@ struct Writer {
         }
     }
 
-    // A terminal that wraps at once would scroll after the bottom-right cell.
+    // A terminal that wraps at once would scroll after the last cell of the
+    // window or of the scroll region.
+    bool wraps_at_once(int column) const {
+        return caps.auto_margin && !caps.eat_newline && column == frame.term_columns;
+    }
     bool unwritable_corner(int column, int row) const {
-        return caps.auto_margin && !caps.eat_newline && column == frame.term_columns &&
-               row == frame.term_rows;
+        if (!wraps_at_once(column)) return false;
+        int t = term_row(row);
+        return t == frame.term_rows || (s.region_top > 0 && t == s.region_bottom);
     }
 
     void write_cell(int column, int row) {
-        size_t at = console::cell_offset(column, row);
-        s.page[at] = frame.page[at];
-        s.page[at + 1] = frame.page[at + 1];
-        if (unwritable_corner(column, row)) return;
+        record_cell(column, row);
+        // The last cell of the region's last row: the region goes first.
+        if (wraps_at_once(column) && s.region_top > 0 && term_row(row) == s.region_bottom) whole_region();
+        if (unwritable_corner(column, row)) {
+            // Not what the terminal shows: a scroll may bring it into reach.
+            mark_stale(column, row);
+            return;
+        }
         Style st = cell_style(column, row);
         uint8_t ch = cell_char(column, row);
         move_to(column, row);
         set_style(st, blank_glyph(ch, st));
         out += glyph_for(ch, st);
         advance(column);
+    }
+
+    // Sends the cells of a row that the terminal does not show yet. A run of
+    // blanks in one look is erased instead of written when that is shorter:
+    // to the end of the line with el, inside the line with ech.
+    void write_row(int row) {
+        for (int c = 1; c <= screen_columns; ++c) {
+            if (cell_shown(c, row)) continue;
+            Style st = cell_style(c, row);
+            if (!cell_blank(c, row) || !erasable(st, caps)) {
+                write_cell(c, row);
+                continue;
+            }
+            int end = c, last_stale = c;
+            while (end < screen_columns && cell_blank(end + 1, row) &&
+                   blank_compatible(st, cell_style(end + 1, row)) && blank_compatible(cell_style(end + 1, row), st)) {
+                ++end;
+                if (!cell_shown(end, row)) last_stale = end;
+            }
+            int written = last_stale - c + 1;  // bytes the blanks take when written
+            bool to_eol = end == screen_columns && frame.term_columns == screen_columns && !caps.el.empty();
+            if (to_eol && caps.el.size() < static_cast<size_t>(written)) {
+                move_to(c, row);
+                set_style(st, true);
+                out += caps.el;
+                for (int k = c; k <= screen_columns; ++k) record_cell(k, row);
+                break;
+            }
+            std::string ech = caps.ech.empty() ? std::string() : tparam(caps.ech, written);
+            // After ech the cursor stays: count a move to the right after it.
+            bool more = last_stale < screen_columns;
+            size_t ech_cost = ech.size() + (more ? tparam(caps.cuf, 10).size() : 0);
+            if (!ech.empty() && ech_cost < static_cast<size_t>(written)) {
+                move_to(c, row);
+                set_style(st, true);
+                out += ech;
+                for (int k = c; k <= last_stale; ++k) record_cell(k, row);
+                c = last_stale;
+                continue;
+            }
+            for (int k = c; k <= last_stale; ++k)
+                if (!cell_shown(k, row)) write_cell(k, row);
+            c = last_stale;
+        }
     }
 
     void spaces_to_end(int from_column, int row) {
@@ -166,42 +304,74 @@ struct Writer {
         if (last < frame.term_columns) s.column = s.row = 0;
     }
 
+    // The border beside one page row.
+    void paint_border_beside(int row) {
+        set_style(border_style(frame.border, frame.mono, caps.colors), true);
+        move_to(screen_columns + 1, row);
+        if ((caps.bce || s.style.bg < 0) && !caps.el.empty()) out += caps.el;
+        else spaces_to_end(screen_columns + 1, row);
+    }
+
     // The terminal outside the page, in the border colour.
     void paint_border() {
         int cols = frame.term_columns, rows = frame.term_rows;
         if (cols <= screen_columns && rows <= screen_rows) return;
-        set_style(border_style(frame.border, frame.mono, caps.colors), true);
-        bool erase = caps.bce || s.style.bg < 0;
-        if (cols > screen_columns) {
-            for (int r = 1; r <= screen_rows; ++r) {
-                move_to(screen_columns + 1, r);
-                if (erase && !caps.el.empty()) out += caps.el;
-                else spaces_to_end(screen_columns + 1, r);
-            }
-        }
+        if (cols > screen_columns)
+            for (int r = first_row(); r <= last_row(); ++r) paint_border_beside(r);
         if (rows > screen_rows) {
+            set_style(border_style(frame.border, frame.mono, caps.colors), true);
+            bool erase = caps.bce || s.style.bg < 0;
             if (erase && !caps.ed.empty()) {
-                move_to(1, screen_rows + 1);
+                out += tparam(caps.cup, screen_rows, 0);
                 out += caps.ed;
+                s.row = s.column = 0;
             } else {
                 for (int r = screen_rows + 1; r <= rows; ++r) {
-                    move_to(1, r);
+                    out += tparam(caps.cup, r - 1, 0);
+                    s.row = s.column = 0;
                     spaces_to_end(1, r);
                 }
             }
         }
     }
 
-    void clear_screen() {
+    // The scroll region back to the whole window.
+    void whole_region() {
+        if (s.region_top == 0) return;
+        out += tparam(caps.csr, 0, frame.term_rows - 1);
+        s.region_top = s.region_bottom = 0;
+        s.row = s.column = 0;  // setting the region homes the cursor
+    }
+    // The scroll region to terminal rows top..bottom, left set afterwards.
+    void region(int top, int bottom) {
+        if (top == 1 && bottom == frame.term_rows) {
+            whole_region();
+            return;
+        }
+        if (s.region_top == top && s.region_bottom == bottom) return;
+        out += tparam(caps.csr, top - 1, bottom - 1);
+        s.region_top = top;
+        s.region_bottom = bottom;
+        s.row = s.column = 0;
+    }
+
+    // Clears the terminal, in the look of the page's most common blanks when
+    // the terminal erases in it, and records which cells that already shows.
+    void clear_page() {
+        whole_region();
         reset_style();
+        Style look;
+        bool have = common_blank_look(first_row(), last_row(), look);
+        prepare_erase(have ? &look : nullptr);
         if (!caps.clear.empty()) {
             out += caps.clear;
         } else {
             out += tparam(caps.cup, 0, 0);
             out += caps.ed;
         }
-        s.row = 1;
+        s.row = first_row();
         s.column = 1;
+        for (int r = first_row(); r <= last_row(); ++r) row_erased(r);
     }
 
     // UTF-8 text cut to the window's width.
@@ -215,7 +385,14 @@ struct Writer {
     }
 
     void show_enlarge_request() {
-        clear_screen();
+        whole_region();
+        reset_style();
+        if (!caps.clear.empty()) {
+            out += caps.clear;
+        } else {
+            out += tparam(caps.cup, 0, 0);
+            out += caps.ed;
+        }
         write_cut(enlarge_request);
         if (frame.term_rows >= 2) {
             out += tparam(caps.cup, 1, 0);
@@ -226,6 +403,38 @@ struct Writer {
             s.cursor_visible = 0;
         }
         s.column = s.row = 0;
+    }
+
+    // Scrolls the terminal's rows top..bottom (page rows) one line: up
+    // (shift +1, a line comes in at the bottom) or down (shift -1). The line
+    // that comes in is erased in the look of that row's page blanks where
+    // the terminal can; the cursor is left at its first cell.
+    void scroll_rows(int top, int bottom, int shift) {
+        if (bottom - top + 1 == frame.term_rows) whole_region();
+        else region(term_row(top), term_row(bottom));
+        int fresh = shift > 0 ? bottom : top;
+        Style look;
+        bool have = common_blank_look(fresh, fresh, look);
+        prepare_erase(have ? &look : nullptr);
+        if (shift > 0) {
+            move_to(1, bottom);
+            out += caps.ind;
+        } else {
+            move_to(1, top);
+            out += caps.ri;
+        }
+        s.row = fresh;  // an index with a newline translation also lands in column 1
+        s.column = 1;
+        uint8_t* rows = s.page;
+        size_t band = static_cast<size_t>(bottom - top) * console::row_bytes;
+        if (shift > 0)
+            std::memmove(rows + console::cell_offset(1, top), rows + console::cell_offset(1, top + 1), band);
+        else
+            std::memmove(rows + console::cell_offset(1, top + 1), rows + console::cell_offset(1, top), band);
+        row_erased(fresh);
+        // The border beside the page moved with the rows; the new line's
+        // part of it is painted again.
+        if (frame.term_columns > screen_columns) paint_border_beside(fresh);
     }
 
     // Cells of row `row` of the page that equal row `from` of what is shown.
@@ -247,9 +456,9 @@ struct Writer {
         for (int shift : {1, -1}) {
             // The band of rows with the largest total gain (Kadane).
             int run = 0, run_first = 0;
-            for (int r = 1; r <= screen_rows; ++r) {
+            for (int r = first_row(); r <= last_row(); ++r) {
                 int from = r + shift;
-                if (from < 1 || from > screen_rows) {
+                if (from < first_row() || from > last_row()) {
                     run = 0;
                     continue;
                 }
@@ -270,58 +479,75 @@ struct Writer {
         // Scrolling costs a few sequences and a repainted line: worth it
         // only when it saves more than a line of cells.
         if (best_gain <= screen_columns) return;
-
         // The terminal's band: the rows that move and the one they leave.
         int top = best_shift > 0 ? best_first : best_first - 1;
         int bottom = best_shift > 0 ? best_last + 1 : best_last;
-        out += tparam(caps.csr, top - 1, bottom - 1);
-        if (best_shift > 0) {
-            out += tparam(caps.cup, bottom - 1, 0);
-            out += caps.ind;
-        } else {
-            out += tparam(caps.cup, top - 1, 0);
-            out += caps.ri;
-        }
-        out += tparam(caps.csr, 0, frame.term_rows - 1);
-        s.row = s.column = 0;  // setting the region homes the cursor
+        scroll_rows(top, bottom, best_shift);
+    }
 
-        // What the terminal shows now: the band moved, and a line that is
-        // blank in some colour, marked so that every cell of it is sent.
-        int fresh = best_shift > 0 ? bottom : top;
-        uint8_t* rows = s.page;
-        size_t band = static_cast<size_t>(bottom - top) * console::row_bytes;
-        if (best_shift > 0)
-            std::memmove(rows + console::cell_offset(1, top), rows + console::cell_offset(1, top + 1), band);
-        else
-            std::memmove(rows + console::cell_offset(1, top + 1), rows + console::cell_offset(1, top), band);
-        uint8_t* line = rows + console::cell_offset(1, fresh);
-        const uint8_t* want = frame.page + console::cell_offset(1, fresh);
-        for (size_t i = 0; i < console::row_bytes; i += 2) line[i] = static_cast<uint8_t>(want[i] ^ 1);
-        // The border beside the page moved with the rows; the new line's
-        // part of it is painted again.
-        if (frame.term_columns > screen_columns) {
-            set_style(border_style(frame.border, frame.mono, caps.colors), true);
-            move_to(screen_columns + 1, fresh);
-            if ((caps.bce || s.style.bg < 0) && !caps.el.empty()) out += caps.el;
-            else spaces_to_end(screen_columns + 1, fresh);
+    // In a window one row short, the page row on the terminal's first row:
+    // the spare row stays hidden until the cursor or a change stands on it;
+    // then the other edge row goes until the same happens there.
+    int choose_view_top(bool full) const {
+        if (frame.term_rows >= screen_rows) return 1;
+        int spare_hidden = frame.spare_row == 1 ? 2 : 1;
+        bool cursor_top = frame.cursor_visible && frame.cursor_row == 1;
+        bool cursor_bottom = frame.cursor_visible && frame.cursor_row == screen_rows;
+        if (cursor_top) return 1;
+        if (cursor_bottom) return 2;
+        if (full) return spare_hidden;
+        auto changed = [&](int row) {
+            for (int c = 1; c <= screen_columns; ++c)
+                if (!cell_shown(c, row)) return true;
+            return false;
+        };
+        // A change on both edge rows keeps the view as it is.
+        bool top_changed = changed(1);
+        bool bottom_changed = changed(screen_rows);
+        if (top_changed && !bottom_changed) return 1;
+        if (bottom_changed && !top_changed) return 2;
+        return s.view_top;
+    }
+
+    // Brings the hidden edge row into view: the terminal scrolls its rows
+    // one line and the row that came in is sent by the diff.
+    void switch_view(int new_top) {
+        if (new_top == s.view_top) return;
+        if (caps.ind.empty() || caps.ri.empty()) {
+            s.view_top = new_top;
+            clear_page();
+            return;
         }
+        whole_region();
+        int old_top = s.view_top;
+        s.view_top = new_top;
+        s.row = s.column = 0;
+        Style look;
+        int fresh = new_top == 1 ? 1 : screen_rows;
+        bool have = common_blank_look(fresh, fresh, look);
+        prepare_erase(have ? &look : nullptr);
+        if (new_top < old_top) {
+            out += tparam(caps.cup, 0, 0);
+            out += caps.ri;
+        } else {
+            out += tparam(caps.cup, frame.term_rows - 1, 0);
+            out += caps.ind;
+        }
+        s.row = fresh;
+        s.column = 1;
+        row_erased(fresh);
+        if (frame.term_columns > screen_columns) paint_border_beside(fresh);
     }
 
     void cursor() {
-        // A cursor placed off the page (as programs hid it, below the last
-        // row) is not shown: moving the terminal's cursor there would send
-        // a position outside the window.
-        const bool visible = frame.cursor_visible && frame.cursor_column >= 1 &&
-                             frame.cursor_column <= screen_columns && frame.cursor_row >= 1 &&
-                             frame.cursor_row <= screen_rows;
-        if (visible) {
+        if (frame.cursor_visible) {
             move_to(frame.cursor_column, frame.cursor_row);
             if (!caps.ss.empty() && s.cursor_style != frame.cursor_style) {
                 out += tparam(caps.ss, frame.cursor_style);
                 s.cursor_style = frame.cursor_style;
             }
         }
-        int want = visible ? 1 : 0;
+        int want = frame.cursor_visible ? 1 : 0;
         if (s.cursor_visible != want) {
             out += want ? caps.cnorm : caps.civis;
             s.cursor_visible = want;
@@ -344,6 +570,9 @@ Caps xterm_caps() {
     c.clear = "\x1b[H\x1b[2J";
     c.el = "\x1b[K";
     c.ed = "\x1b[J";
+    c.ech = "\x1b[%p1%dX";
+    c.cuf = "\x1b[%p1%dC";
+    c.cr = "\r";
     c.civis = "\x1b[?25l";
     c.cnorm = "\x1b[?12l\x1b[?25h";
     c.ss = "\x1b[%p1%d q";
@@ -401,13 +630,21 @@ int cursor_style_number(uint8_t start_line, int mode) {
 
 void invalidate(Shown& shown) { shown.valid = false; }
 
-void render(const Caps& caps, Shown& shown, const Frame& frame, std::string& out) {
+void render(const Caps& caps, Shown& shown, const Frame& given, std::string& out) {
+    if (given.page == nullptr) return;
+    // render() is public: a cursor outside the page is drawn at the nearest
+    // cell of it, never used to address the page.
+    Frame frame = given;
+    frame.cursor_column = std::clamp(frame.cursor_column, 1, screen_columns);
+    frame.cursor_row = std::clamp(frame.cursor_row, 1, screen_rows);
+    if (frame.spare_row != 1) frame.spare_row = screen_rows;
+
     Writer w{caps, shown, out, frame};
     bool size_changed = shown.term_columns != frame.term_columns || shown.term_rows != frame.term_rows;
     shown.term_columns = frame.term_columns;
     shown.term_rows = frame.term_rows;
 
-    if (frame.term_columns < screen_columns || frame.term_rows < screen_rows) {
+    if (frame.term_columns < screen_columns || frame.term_rows < viewport_rows) {
         if (shown.small && !size_changed) return;
         w.show_enlarge_request();
         shown.small = true;
@@ -416,21 +653,21 @@ void render(const Caps& caps, Shown& shown, const Frame& frame, std::string& out
     }
 
     bool full = !shown.valid || shown.small || size_changed || shown.mono != frame.mono;
+    int view_top = w.choose_view_top(full);
     if (full) {
-        w.clear_screen();
+        shown.view_top = view_top;
+        w.clear_page();
         shown.small = false;
         shown.mono = frame.mono;
     } else {
+        w.switch_view(view_top);
         w.scroll_moved_band();
     }
-    for (int r = 1; r <= screen_rows; ++r) {
-        for (int c = 1; c <= screen_columns; ++c) {
-            size_t at = console::cell_offset(c, r);
-            if (!full && shown.page[at] == frame.page[at] && shown.page[at + 1] == frame.page[at + 1])
-                continue;
-            w.write_cell(c, r);
-        }
-    }
+    for (int r = w.first_row(); r <= w.last_row(); ++r) w.write_row(r);
+    // The hidden row is kept as the page had it, so that a change there is seen.
+    for (int r = 1; r <= screen_rows; ++r)
+        if (r < w.first_row() || r > w.last_row())
+            for (int c = 1; c <= screen_columns; ++c) w.record_cell(c, r);
     if (full || shown.border != frame.border) {
         shown.border = frame.border;
         w.paint_border();
@@ -478,6 +715,7 @@ std::string line_for_prompt(const Caps& caps, int row, int term_rows) {
 std::string leave_sequence(const Caps& caps, const Shown& shown, bool alternate_screen,
                            int cursor_row) {
     std::string out = common_leave(caps);
+    if (shown.region_top != 0) out += tparam(caps.csr, 0, shown.term_rows - 1);
     if (alternate_screen) {
         out += leave_alternate(caps);
         return out;
@@ -503,6 +741,7 @@ std::string leave_sequence(const Caps& caps, const Shown& shown, bool alternate_
         }
     }
     int row = std::max(last + 1, cursor_row);
+    row -= shown.view_top - 1;  // a viewport may hide row 1
     // Nothing is erased: what the page shows below its last text (a failure
     // message's blue page) stays, as the farewell does.
     out += line_for_prompt(caps, row, shown.term_rows);
@@ -511,6 +750,8 @@ std::string leave_sequence(const Caps& caps, const Shown& shown, bool alternate_
 
 std::string crash_sequence(const Caps& caps, bool alternate_screen, int term_rows) {
     std::string out = common_leave(caps);
+    // The scroll region may be set: back to the whole window.
+    if (term_rows > 0) out += tparam(caps.csr, 0, term_rows - 1);
     if (alternate_screen) out += leave_alternate(caps);
     else out += line_for_prompt(caps, screen_rows + 1, term_rows);
     return out;

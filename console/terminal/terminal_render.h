@@ -18,6 +18,9 @@ struct Caps {
     std::string sgr0, bold, blink, rev, smul;
     std::string setaf, setab;              // foreground / background colour
     std::string clear, el, ed;             // clear screen, to end of line / screen
+    std::string ech;                       // erase %p1 characters, the cursor stays
+    std::string cuf;                       // cursor %p1 columns right
+    std::string cr;                        // cursor to the first column
     std::string civis, cnorm;              // cursor off / on
     std::string ss;                        // DECSCUSR cursor style, empty when unknown
     std::string smcup, rmcup;              // enter / leave the alternate screen
@@ -80,7 +83,14 @@ struct Frame {
     uint8_t border = 0;
     int term_columns = console::screen_columns;
     int term_rows = console::screen_rows;
+    // The page row a window one row short of the page hides while nothing
+    // happens there: 1 or 25, whichever carries least for the program.
+    int spare_row = console::screen_rows;
 };
+
+// The fewest rows a window may have: one short of the page, shown through
+// a viewport that hides one edge row at a time.
+constexpr int viewport_rows = console::screen_rows - 1;
 
 // What the terminal shows now, as far as the renderer knows. A fresh value
 // (or one passed to invalidate) makes the next render repaint everything.
@@ -97,6 +107,12 @@ struct Shown {
     int column = 0, row = 0;  // where the terminal cursor is, 1-based; 0 unknown
     int cursor_visible = -1;  // -1 unknown
     int cursor_style = -1;
+    // The terminal's scroll region, terminal rows from 1; 0 when it is the
+    // whole window (as at the start and after the leave sequence).
+    int region_top = 0, region_bottom = 0;
+    // The page row on the terminal's first row: 2 while a window one row
+    // short hides row 1, else 1.
+    int view_top = 1;
 };
 
 void invalidate(Shown& shown);
@@ -104,12 +120,17 @@ void invalidate(Shown& shown);
 // Appends to out the bytes that make the terminal show frame, and records
 // the new state in shown. Appends nothing when nothing changed. When a band
 // of rows has moved up or down by one line (a list scrolled), the terminal
-// scrolls it and only the new line is sent. A terminal
-// smaller than the page gets a one-line request to enlarge it instead, and
-// the full page when it is large enough again.
+// scrolls it and only the new line is sent; the scroll region stays set for
+// the next step. Blank runs in one colour are erased (el, ech) where that is
+// cheaper and the terminal erases in that colour. A window of 24 rows shows
+// the page through a viewport: frame.spare_row is hidden until the cursor or
+// a change reaches it, then the terminal scrolls the other edge row out. A
+// terminal smaller than that gets a one-line request to enlarge it instead,
+// and the full page when it is large enough again. A cursor outside the page
+// is drawn at the nearest cell of it.
 void render(const Caps& caps, Shown& shown, const Frame& frame, std::string& out);
 
-// The request shown in a window smaller than 80x25 (UTF-8), and under it
+// The request shown in a window smaller than 80x24 (UTF-8), and under it
 // how to leave from there.
 extern const char* const enlarge_request;
 extern const char* const small_window_leave_hint;

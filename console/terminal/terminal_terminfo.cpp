@@ -58,6 +58,9 @@ Caps load_caps() {
     c.clear = cap("clear");
     c.el = cap("el");
     c.ed = cap("ed");
+    c.ech = cap("ech");
+    c.cuf = cap("cuf");
+    c.cr = cap("cr");
     c.civis = cap("civis");
     c.cnorm = cap("cnorm");
     c.ss = cap("Ss");

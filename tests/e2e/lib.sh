@@ -4,6 +4,7 @@
 # instead of fixed sleeps.
 #
 #   e2e_start CMD        run CMD (a bash command line) in a fresh 80x25 pane
+#                        (80x$E2E_ROWS when that is set)
 #   e2e_screen           the pane's text
 #   e2e_wait_for TEXT    wait (up to E2E_TIMEOUT s) until TEXT is on the pane
 #   e2e_wait_gone TEXT   ... until it is not
@@ -36,7 +37,7 @@ e2e_start() {
     e2e_count=$((e2e_count + 1))
     e2e_session="s$e2e_count"
     # The pane stays after the command ends so what it left can be read.
-    e2e_tmux -f /dev/null new-session -d -s "$e2e_session" -x 80 -y 25 "$1; sleep 120" \
+    e2e_tmux -f /dev/null new-session -d -s "$e2e_session" -x 80 -y "${E2E_ROWS:-25}" "$1; sleep 120" \
         || e2e_fail "tmux did not start"
     e2e_tmux set-option -t "$e2e_session" status off >/dev/null
 }

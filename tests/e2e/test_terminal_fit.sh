@@ -70,8 +70,10 @@ e2e_poll ended || e2e_fail "magreader did not end"
 # 25 rows with their trailing blanks.
 page=$(e2e_tmux capture-pane -p -e -N -t "$e2e_session" | head -25)
 sed -n 1p <<<"$page" | grep -q $'^\e\\[[0-9;]*m\e\\[44m' || e2e_fail "row 1 is not blue"
-others=$(grep -o $'\e\\[[0-9;]*m' <<<"$page" | grep -vxE $'\e\\[(97|44)m' | sort -u | cat -v)
-[ -z "$others" ] || e2e_fail "the page lost its blue after the end: $others"
+# A blank's foreground does not show: only backgrounds and resets count.
+others=$(grep -o $'\e\\[[0-9;]*m' <<<"$page" | tr -d '\033[m' | tr ';' '\n' \
+    | grep -xE '|0|49|4[0-35-7]|10[0-7]' | sort -u | tr '\n' ' ')
+[ -z "$others" ] || e2e_fail "the page lost its blue after the end: SGR $others"
 e2e_stop
 echo "ok: magreader's failure page stays blue"
 

@@ -20,7 +20,7 @@ e2e_keys -H 1b 5b 41
 e2e_wait_for "   1  key: 0,72"
 
 resize 60 20
-e2e_wait_for "Kérem, nagyítsa az ablakot legalább 80×25"
+e2e_wait_for "Kérem, nagyítsa az ablakot legalább 80×24"
 e2e_wait_for "Kilépés: q vagy Ctrl+C"
 e2e_lacks "keyprobe  pid" || e2e_fail "small window: the page is still drawn"
 e2e_keys -H 61 1b 5b 42

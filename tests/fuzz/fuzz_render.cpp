@@ -7,6 +7,7 @@
 // auto margin), then steps, each a frame header (flags, window size,
 // cursor, border), a count of cell writes of 4 bytes each, and with flag
 // bit 4 a band of rows moved one line, as a scrolled list moves.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -14,7 +15,7 @@
 
 #include "console/terminal/terminal_render.h"
 #include "console/video.h"
-#include "terminal/terminal_model.h"
+#include "terminal_model.h"
 #include "fuzz_check.h"
 
 using terminal::Caps;
@@ -120,15 +121,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         model->feed(out);
         FUZZ_CHECK(model->error.empty(), model->error.c_str());
-        if (f.term_columns < console::screen_columns || f.term_rows < console::screen_rows) {
-            FUZZ_CHECK(!model->cursor_visible, "a cursor in a window too small for the page");
-            continue;
-        }
-        // A cursor off the page is hidden.
-        bool cursor_on_page = f.cursor_column >= 1 && f.cursor_column <= console::screen_columns &&
-                              f.cursor_row >= 1 && f.cursor_row <= console::screen_rows;
+        // A window smaller than the page shows a part of it or the request
+        // to enlarge it: the model has already checked that nothing went
+        // outside the window.
+        if (f.term_columns < console::screen_columns || f.term_rows < console::screen_rows) continue;
+        // A cursor off the page is drawn at the nearest cell of it.
         Frame seen = f;
-        if (!cursor_on_page) seen.cursor_visible = false;
+        seen.cursor_column = std::clamp(f.cursor_column, 1, console::screen_columns);
+        seen.cursor_row = std::clamp(f.cursor_row, 1, console::screen_rows);
         // Without the cursor-style capability the terminal keeps its own.
         if (caps.ss.empty()) seen.cursor_style = model->cursor_style;
         // A terminal that wraps at once cannot have its bottom-right cell

@@ -12,56 +12,11 @@
 #include "console/glyphs.h"
 #include "console/terminal/terminal_internal.h"
 #include "console/terminal/terminal_render.h"
-#include "terminal/terminal_model.h"
-
-using console::cell_offset;
-using terminal::Caps;
-using terminal::Frame;
-using terminal::Shown;
-using terminal::Style;
+#include "tests/terminal/render_model.h"
 
 namespace {
 
-// The xterm model (terminal_model.h) replays the output; a test fails at
-// the first thing it shows differently from the frame.
-using terminal_model::Model;
-
-void expect_screen(Model& m, const Frame& f, const Caps& caps) {
-    ASSERT_EQ(terminal_model::screen_mismatch(m, f, caps), "");
-}
-
-struct Page {
-    uint8_t bytes[console::video_size];
-    Page() {
-        for (size_t i = 0; i < console::video_size; i += 2) {
-            bytes[i] = ' ';
-            bytes[i + 1] = 0x07;
-        }
-    }
-    void set(int col, int row, uint8_t ch, uint8_t attr) {
-        bytes[cell_offset(col, row)] = ch;
-        bytes[cell_offset(col, row) + 1] = attr;
-    }
-    void copy_cell(int col, int row, int to_col, int to_row) {
-        set(to_col, to_row, bytes[cell_offset(col, row)], bytes[cell_offset(col, row) + 1]);
-    }
-};
-
-Frame frame_of(const Page& p, int cols = 80, int rows = 25) {
-    Frame f;
-    f.page = p.bytes;
-    f.cursor_column = 1;
-    f.cursor_row = 1;
-    f.term_columns = cols;
-    f.term_rows = rows;
-    return f;
-}
-
-std::string render(const Caps& caps, Shown& shown, const Frame& f) {
-    std::string out;
-    terminal::render(caps, shown, f, out);
-    return out;
-}
+using namespace render_model;
 
 // ---- mapping -------------------------------------------------------------------
 
@@ -199,11 +154,15 @@ TEST_F(RenderDiff, AdjacentCellsNeedNoSecondMove) {
     EXPECT_EQ(again(), "\x1b[5;10HAB\x1b[1;1H");
 }
 
-TEST_F(RenderDiff, ShortGapIsRewrittenInsteadOfMoved) {
+TEST_F(RenderDiff, ShortGapIsRewrittenLongGapSkipped) {
     page.set(10, 5, 'A', 0x07);
     page.set(12, 5, 'B', 0x07);
-    page.set(40, 5, 'C', 0x07);  // far away: a move is cheaper
-    EXPECT_EQ(again(), "\x1b[5;10HA B\x1b[5;40HC\x1b[1;1H");
+    page.set(40, 5, 'C', 0x07);  // far away: a move to the right is cheaper
+    page.set(1, 5, 'D', 0x07);   // back to the first column: a carriage return
+    EXPECT_EQ(again(), "\x1b[5;1HD\x1b[8CA B\x1b[27CC\x1b[1;1H");
+    caps.cuf.clear();            // a terminal without it: the absolute move
+    page.set(60, 5, 'E', 0x07);
+    EXPECT_EQ(again(), "\x1b[5;60HE\x1b[1;1H");
 }
 
 TEST_F(RenderDiff, HighlightBarIsOneMoveOneColourChangeAndTheText) {
@@ -256,9 +215,9 @@ TEST_F(RenderDiff, CursorMovesHidesAndChangesShape) {
 
 // ---- the model: random pages, sizes and terminals --------------------------------
 
-void replay(Caps caps, int cols, int rows, bool mono, unsigned seed) {
+void replay(Caps caps, int cols, int rows, bool mono, int spare_row, unsigned seed) {
     std::mt19937 rng(seed);
-    Model model(cols, rows);
+    Model model(cols, rows, caps.bce);
     Shown shown;
     Page page;
     uint8_t border = 0;
@@ -296,11 +255,12 @@ void replay(Caps caps, int cols, int rows, bool mono, unsigned seed) {
         f.cursor_row = 1 + static_cast<int>(rng() % 25);
         f.cursor_visible = rng() % 4 != 0;
         f.cursor_style = rng() % 2 ? 2 : 4;
+        f.spare_row = spare_row;
         std::string out;
         terminal::render(caps, shown, f, out);
         model.feed(out);
         SCOPED_TRACE("step " + std::to_string(step));
-        expect_screen(model, f, caps);
+        expect_screen(model, f, caps, shown.view_top);
         if (::testing::Test::HasFatalFailure()) return;
     }
 }
@@ -330,7 +290,9 @@ TEST(RenderScroll, AListMovedOneLineSendsTheNewLineNotThePage) {
         terminal::render(caps, shown, f, out);
         model.feed(out);
         expect_screen(model, f, caps);
-        EXPECT_NE(out.find(up ? "\x1b[5;22r" : "\x1b[5;22r"), std::string::npos);
+        // The region is set for the first step and stays for the next.
+        EXPECT_EQ(out.find("\x1b[5;22r") != std::string::npos, up);
+        EXPECT_EQ(out.find(";22r") != std::string::npos, up);
         EXPECT_LT(out.size(), 200u) << "sent " << out.size() << " bytes";
     }
 }
@@ -341,21 +303,39 @@ TEST(RenderModel, RandomChangesEndUpOnTheScreen) {
     no_bce.bce = false;
     Caps eight = xterm;
     eight.colors = 8;
+    Caps no_wrap_wait = xterm;  // wraps at once: the region's last cell is never written
+    no_wrap_wait.eat_newline = false;
+    Caps no_erase = xterm;      // neither el nor ech nor a move to the right
+    no_erase.el.clear();
+    no_erase.ech.clear();
+    no_erase.cuf.clear();
     struct Case {
         const char* name;
         Caps caps;
         int cols, rows;
         bool mono;
+        int spare_row;
     };
     const Case cases[] = {
-        {"xterm 80x25", xterm, 80, 25, false},  {"xterm 100x30 border", xterm, 100, 30, false},
-        {"no bce 97x40", no_bce, 97, 40, false}, {"8 colours 81x26", eight, 81, 26, false},
-        {"mono 120x25", xterm, 120, 25, true},
+        {"xterm 80x25", xterm, 80, 25, false, 1},
+        {"xterm 100x30 border", xterm, 100, 30, false, 1},
+        {"no bce 80x25", no_bce, 80, 25, false, 1},
+        {"no bce 97x40", no_bce, 97, 40, false, 1},
+        {"no bce mono 80x25", no_bce, 80, 25, true, 1},
+        {"8 colours 81x26", eight, 81, 26, false, 1},
+        {"mono 120x25", xterm, 120, 25, true, 1},
+        {"no wrap wait 80x25", no_wrap_wait, 80, 25, false, 1},
+        {"no erase 80x25", no_erase, 80, 25, false, 1},
+        {"viewport 80x24 row 1 spare", xterm, 80, 24, false, 1},
+        {"viewport 80x24 row 25 spare", xterm, 80, 24, false, 25},
+        {"viewport no bce 80x24", no_bce, 80, 24, false, 25},
+        {"viewport no wrap wait 80x24", no_wrap_wait, 80, 24, false, 1},
+        {"viewport mono 100x24 border", xterm, 100, 24, true, 1},
     };
     unsigned seed = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        replay(c.caps, c.cols, c.rows, c.mono, seed++);
+        for (int run = 0; run < 3; ++run) replay(c.caps, c.cols, c.rows, c.mono, c.spare_row, seed++);
     }
 }
 
@@ -368,7 +348,6 @@ TEST(RenderModel, SmallWindowShowsTheRequestThenThePageAgain) {
     terminal::render(caps, shown, frame_of(page, 30, 10), out);
     Model small(30, 10);
     small.feed(out);
-    EXPECT_EQ(small.error, "");
     std::u32string row;
     for (int c = 1; c <= 30; ++c) row.push_back(small.at(c, 1).ch);
     EXPECT_EQ(row, U"Kérem, nagyítsa az ablakot leg");
@@ -494,7 +473,13 @@ TEST(RenderLeave, WithoutAnAlternateScreenTheScreenIsClearedAndTheCursorHome) {
         std::string out;
         terminal::render(c.caps, shown, f, out);
         std::string leave = terminal::leave_sequence(c.caps, shown, true, 25);
-        EXPECT_EQ(terminal::crash_sequence(c.caps, true, 25), leave);
+        // The crash sequence cannot know whether a scroll region is set and
+        // always puts it back; apart from that it is the leave sequence.
+        std::string crash = terminal::crash_sequence(c.caps, true, 25);
+        std::string region = terminal::tparam(c.caps.csr, 0, 24);
+        size_t at = crash.find(region);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(crash.erase(at, region.size()), leave);
         if (c.caps.cup.find("%i") == std::string::npos) continue;  // the model speaks xterm only
         // The Linux console's sgr0 ends with SI (shift in): not a byte the model knows.
         std::string plain;
@@ -531,28 +516,3 @@ TEST(RenderLeave, EndingInASmallWindowClearsTheRequest) {
 }
 
 }  // namespace
-
-// ---- frames the renderer must cope with -------------------------------------------
-
-TEST(RenderFrame, ACursorOffThePageIsHiddenNotMovedOutOfTheWindow) {
-    Caps caps = terminal::xterm_caps();
-    struct Case {
-        int column, row;
-    };
-    const Case cases[] = {{0, 1}, {81, 1}, {1, 26}, {-40, 3}, {5, -160}, {200, 200}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.row));
-        Page page;
-        page.set(1, 1, 'A', 0x1F);
-        Shown shown;
-        Model model(80, 25);
-        Frame f = frame_of(page);
-        f.cursor_column = c.column;
-        f.cursor_row = c.row;
-        model.feed(render(caps, shown, f));
-        EXPECT_EQ(model.error, "");
-        EXPECT_FALSE(model.cursor_visible);
-        f.cursor_visible = false;
-        expect_screen(model, f, caps);
-    }
-}

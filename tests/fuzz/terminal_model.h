@@ -1,9 +1,8 @@
-// A minimal xterm for the tests of the renderer: it replays what the
+// A minimal xterm for the renderer's fuzz target: it replays what the
 // renderer sends (cursor moves, SGR, erases, scroll regions, UTF-8 text)
-// onto a grid of cells, and tells whether the grid shows a page. The render
-// tests and the renderer's fuzz target share it. It reports the first thing
-// it did not expect instead of failing a test itself, so it needs no test
-// framework.
+// onto a grid of cells, and tells whether the grid shows a page. The same
+// model as tests/terminal/render_model.h, but it reports the first thing it
+// did not expect instead of failing a test, so it needs no test framework.
 #pragma once
 #include <algorithm>
 #include <cctype>
