@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!model || model->cols != f.term_columns || model->rows != f.term_rows || (flags & 8)) {
             // A fresh terminal of the window's size: the renderer knows
             // nothing of it and must set up and paint it all.
-            model.reset(new terminal_model::Model(f.term_columns, f.term_rows));
+            model.reset(new terminal_model::Model(f.term_columns, f.term_rows, caps.bce));
             shown = Shown();
             out.clear();
             terminal::render(caps, shown, f, out);
@@ -133,18 +133,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (caps.ss.empty()) seen.cursor_style = model->cursor_style;
         // A terminal that wraps at once cannot have its bottom-right cell
         // written without scrolling; the renderer leaves it, and so does
-        // the check.
+        // the check (a page cell or a border cell).
         uint8_t page_seen[console::video_size];
-        if (!caps.eat_newline && caps.auto_margin && f.term_columns == console::screen_columns &&
-            f.term_rows == console::screen_rows) {
-            std::memcpy(page_seen, page, sizeof page_seen);
-            size_t corner = console::cell_offset(console::screen_columns, console::screen_rows);
-            page_seen[corner] = ' ';
-            page_seen[corner + 1] = 0x07;
-            terminal_model::Cell& cell = model->at(console::screen_columns, console::screen_rows);
+        if (!caps.eat_newline && caps.auto_margin) {
+            terminal_model::Cell& cell = model->at(f.term_columns, f.term_rows);
             cell.ch = U' ';
-            cell.sgr = terminal::style_for(0x07, f.mono, caps.colors);
-            seen.page = page_seen;
+            if (f.term_columns == console::screen_columns && f.term_rows == console::screen_rows) {
+                std::memcpy(page_seen, page, sizeof page_seen);
+                size_t corner = console::cell_offset(console::screen_columns, console::screen_rows);
+                page_seen[corner] = ' ';
+                page_seen[corner + 1] = 0x07;
+                cell.sgr = terminal::style_for(0x07, f.mono, caps.colors);
+                seen.page = page_seen;
+            } else {
+                cell.sgr = terminal::border_style(f.border, f.mono, caps.colors);
+            }
         }
         std::string mismatch = terminal_model::screen_mismatch(*model, seen, caps);
         FUZZ_CHECK(mismatch.empty(), mismatch.c_str());

@@ -30,9 +30,11 @@ struct Model {
     bool cursor_visible = true;
     int cursor_style = 0;
     int top = 0, bottom = 0;  // scroll region, 0-based rows
+    bool bce = true;          // erasing fills with the current background
     std::string error;        // the first unexpected thing, empty while none
 
-    Model(int c, int r) : cols(c), rows(r), grid(static_cast<size_t>(c * r)), bottom(r - 1) {}
+    Model(int c, int r, bool erase_in_background = true)
+        : cols(c), rows(r), grid(static_cast<size_t>(c * r)), bottom(r - 1), bce(erase_in_background) {}
 
     void fail(const std::string& what) {
         if (error.empty()) error = what;
@@ -62,7 +64,9 @@ struct Model {
     void erase(int from, int to) {
         for (int i = from; i < to; ++i) {
             grid[static_cast<size_t>(i)] = Cell{};
-            grid[static_cast<size_t>(i)].sgr.bg = sgr.bg;  // xterm erases in the current background
+            // xterm erases in the current background; a terminal without
+            // bce in its default colours.
+            if (bce) grid[static_cast<size_t>(i)].sgr.bg = sgr.bg;
         }
     }
     void sgr_param(int p) {
@@ -105,6 +109,10 @@ struct Model {
             } else if (b == '\n') {
                 line_feed();
                 ++i;
+            } else if (b == '\r') {
+                x = 0;
+                wrap_pending = false;
+                ++i;
             } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
                 size_t j = i + 2;
                 bool priv = j < bytes.size() && bytes[j] == '?';
@@ -144,6 +152,13 @@ struct Model {
                     break;
                 case 'K':
                     erase(y * cols + x, (y + 1) * cols);
+                    break;
+                case 'X':  // erase characters; the cursor stays
+                    erase(y * cols + x, y * cols + std::min(cols, x + std::max(1, params[0])));
+                    break;
+                case 'C':
+                    x = std::min(cols - 1, x + std::max(1, params[0]));
+                    wrap_pending = false;
                     break;
                 case 'J':
                     erase(params[0] == 2 ? 0 : y * cols + x, rows * cols);
