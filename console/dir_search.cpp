@@ -31,6 +31,8 @@ std::string current_directory() {
 int change_directory(const std::string& path) {
     if (path.empty()) return dos::path_not_found;
     std::string disk = disk_path(resolve_case(path));
+    // "dir/." names the directory itself as the entry to check.
+    if (outside_confinement(disk + "/.")) return dos::path_not_found;
     if (chdir(disk.c_str()) == 0) return 0;
     // DOS named every missing part of a directory path "path not found".
     if (errno == ENOENT) return dos::path_not_found;

@@ -282,6 +282,7 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
                 return dos_error_from_errno(errno, FileOp::write);
         }
     }
+    if (outside_confinement(target)) return dos::access_denied;
 
     std::string dir = parent_of(target);
     std::string base = base_of(target);
@@ -504,6 +505,7 @@ int rename_file(const std::string& from, const std::string& to) {
     } else {
         wanted = existing;  // directories resolved, new last name as typed
     }
+    if (outside_confinement(source) || outside_confinement(wanted)) return dos::access_denied;
 
     if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, wanted.c_str(), RENAME_NOREPLACE) == 0) return 0;
     int err = errno;
@@ -522,6 +524,7 @@ int delete_file(const std::string& path) {
     struct stat st {};
     if (lstat(disk.c_str(), &st) != 0) return dos_error_for(errno, FileOp::other, disk);
     if (S_ISDIR(st.st_mode)) return dos::access_denied;
+    if (outside_confinement(disk)) return dos::access_denied;
     if (::unlink(disk.c_str()) != 0) return dos_error_for(errno, FileOp::other, disk);
     return 0;
 }
