@@ -5,7 +5,7 @@
 # and merges what it found that covers something new into the corpus. A
 # crash leaves its input as build-fuzz/crash-* and fails the run.
 # Targets: the folders of tests/fuzz/corpus/ (keys database_files article
-# render korvalis).
+# render korvalis data_import print).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: tools/fuzz.sh TARGET [SECONDS]}
