@@ -67,11 +67,19 @@ printer, sums, counts and sorting. Its texts are Hungarian.
 magreader reads one issue of a disk magazine: a menu of eight articles and
 a scrolling viewer with a running clock.
 
+korvalis-print turns what korvalis sends to its printer into a searchable
+PDF or UTF-8 text.
+
 Both programs run in any terminal of at least 80x24 cells.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The run-time libraries come from what the binaries actually link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# korvalis-print finds its font through fontconfig when it runs, so nothing
+# it links names the font's package.
+if(TARGET korvalis-print)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

@@ -63,9 +63,15 @@ void run_emergency_hook(int sig);
 // Called by every wait below; callers need it only before long work.
 void present();
 
+// Presents when the page has changed and no present has happened for about
+// 50 ms (console/present_pacing.h): long work calls it so that the screen
+// follows it. Key checks, file operations and printer writes call it
+// themselves.
+void present_if_due();
+
 // ---- keys -----------------------------------------------------------------
 
-// True when a key is waiting. Never blocks.
+// True when a key is waiting. Never blocks; presents when due.
 bool key_available();
 
 // Takes the next key; blocks (presenting first) when none is waiting.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "console/present_pacing.h"
 #include "console/files_internal.h"
 #include "console/glyphs.h"
 
@@ -30,6 +31,8 @@ std::string current_directory() {
 int change_directory(const std::string& path) {
     if (path.empty()) return dos::path_not_found;
     std::string disk = disk_path(resolve_case(path));
+    // "dir/." names the directory itself as the entry to check.
+    if (outside_confinement(disk + "/.")) return dos::path_not_found;
     if (chdir(disk.c_str()) == 0) return 0;
     // DOS named every missing part of a directory path "path not found".
     if (errno == ENOENT) return dos::path_not_found;
@@ -77,6 +80,7 @@ int attributes_of(int dir_fd, const std::string& name) {
 }  // namespace
 
 int find_first(const std::string& dir_mask, uint8_t attributes, DirSearch& search, DirEntry& entry) {
+    work_progress();
     search.entries.clear();
     search.next = 0;
 
@@ -104,6 +108,7 @@ int find_first(const std::string& dir_mask, uint8_t attributes, DirSearch& searc
 
     int read_error = 0;
     while (true) {
+        work_progress();  // a slow disk: the screen shows what is being read
         errno = 0;
         dirent* e = readdir(d);
         if (e == nullptr) {

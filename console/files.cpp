@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "console/files.h"
 #include "console/files_internal.h"
 #include "console/files_testing.h"
+#include "console/present_pacing.h"
 
 namespace console {
 
@@ -183,6 +185,7 @@ void keep_owner_and_mode(const RecordFile& file) {
 // ---- reading ---------------------------------------------------------------
 
 int open_for_reading(RecordFile& file, const std::string& path, size_t record_size) {
+    work_progress();
     close_file(file);
     if (record_size == 0) return dos::general_failure;
     int fd = -1;
@@ -203,6 +206,7 @@ size_t record_count(const RecordFile& file, bool* partial_tail) {
 }
 
 int read_record(RecordFile& file, uint8_t* record) {
+    work_progress();
     if (file.fd < 0) return dos::file_not_open;
     if (file.writing) return dos::not_open_for_reading;
     size_t done = 0;
@@ -228,14 +232,16 @@ bool at_end(const RecordFile& file) {
     return pos >= st.st_size;
 }
 
-int read_whole_file(const std::string& path, std::string& bytes) {
+int read_whole_file(const std::string& path, std::string& bytes, size_t max_bytes) {
+    work_progress();
     bytes.clear();
     int fd = -1;
     int err = open_regular(disk_path(resolve_case(path)), fd);
     if (err != 0) return err;
     char buffer[65536];
-    while (true) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (bytes.size() < max_bytes) {
+        work_progress();
+        ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, max_bytes - bytes.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             err = dos_error_from_errno(errno, FileOp::read);
@@ -252,6 +258,7 @@ int read_whole_file(const std::string& path, std::string& bytes) {
 // ---- replacing -------------------------------------------------------------
 
 int begin_replace(RecordFile& file, const std::string& path, size_t record_size) {
+    work_progress();
     close_file(file);
     if (record_size == 0) return dos::general_failure;
     std::string target = disk_path(resolve_case(path));
@@ -275,6 +282,7 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
                 return dos_error_from_errno(errno, FileOp::write);
         }
     }
+    if (outside_confinement(target)) return dos::access_denied;
 
     std::string dir = parent_of(target);
     std::string base = base_of(target);
@@ -320,6 +328,7 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
 int write_record(RecordFile& file, const uint8_t* record) { return write_records(file, record, 1); }
 
 int write_records(RecordFile& file, const uint8_t* records, size_t count) {
+    work_progress();
     if (file.fd < 0) return dos::file_not_open;
     if (!file.writing) return dos::not_open_for_writing;
     int err = write_all(file.fd, records, file.record_size * count);
@@ -331,6 +340,7 @@ int write_records(RecordFile& file, const uint8_t* records, size_t count) {
 }
 
 int prepare_replace(RecordFile& file) {
+    work_progress();
     if (file.fd < 0) return dos::file_not_open;
     if (!file.writing) return dos::not_open_for_writing;
 
@@ -495,6 +505,7 @@ int rename_file(const std::string& from, const std::string& to) {
     } else {
         wanted = existing;  // directories resolved, new last name as typed
     }
+    if (outside_confinement(source) || outside_confinement(wanted)) return dos::access_denied;
 
     if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, wanted.c_str(), RENAME_NOREPLACE) == 0) return 0;
     int err = errno;
@@ -513,6 +524,7 @@ int delete_file(const std::string& path) {
     struct stat st {};
     if (lstat(disk.c_str(), &st) != 0) return dos_error_for(errno, FileOp::other, disk);
     if (S_ISDIR(st.st_mode)) return dos::access_denied;
+    if (outside_confinement(disk)) return dos::access_denied;
     if (::unlink(disk.c_str()) != 0) return dos_error_for(errno, FileOp::other, disk);
     return 0;
 }

@@ -94,8 +94,10 @@ void abandon_replace(RecordFile& file);
 // Closes a file opened for reading (a replace in progress is abandoned).
 void close_file(RecordFile& file);
 
-// Reads a whole file into bytes (magreader's articles).
-int read_whole_file(const std::string& path, std::string& bytes);
+// Reads a whole file into bytes (magreader's articles), but never more than
+// max_bytes: a reader with limits asks for one byte more than they allow and
+// so learns that a file is too large without holding all of it.
+int read_whole_file(const std::string& path, std::string& bytes, size_t max_bytes = SIZE_MAX);
 
 // ---- whole files ------------------------------------------------------------
 

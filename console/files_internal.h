@@ -25,6 +25,11 @@ std::string base_of(const std::string& disk);
 // whose directory is missing too is "path not found" (3), not 2.
 int dos_error_for(int err, FileOp op, const std::string& disk);
 
+// Whether files_testing::confine_to forbids the directory holding disk path
+// `disk` (resolved through symbolic links). Always false while no limit is
+// set.
+bool outside_confinement(const std::string& disk);
+
 // Removes the temporary files of saves of `base` in directory `dir` (both
 // disk paths) that no live process holds (file_locks.cpp).
 void remove_stale_temporaries(const std::string& dir, const std::string& base);

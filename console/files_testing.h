@@ -3,6 +3,7 @@
 // root ignores permissions), so the file layer asks these switches first.
 // The programs never call them.
 #pragma once
+#include <string>
 
 namespace console::files_testing {
 
@@ -25,5 +26,12 @@ void refuse_locks(bool on);
 
 // Clears every pending fault.
 void reset();
+
+// Keeps a program that is driven by random keys inside one folder: from now
+// on changing into a directory outside `directory` fails with "path not
+// found", and creating, replacing, renaming or deleting a file outside it
+// fails with "access denied". An empty name lifts the limit. Not touched by
+// reset(): a fuzzing run sets it once.
+void confine_to(const std::string& directory);
 
 }  // namespace console::files_testing

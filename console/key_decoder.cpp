@@ -20,6 +20,15 @@ namespace console {
 namespace {
 
 constexpr unsigned char ESC = 0x1B;
+constexpr unsigned char BEL = 0x07, CAN = 0x18, SUB = 0x1A;
+
+// The bytes after ESC that open a control string: OSC (colour and title
+// answers), DCS (terminfo and setting answers), APC, PM and SOS. A string
+// runs to BEL or ST (ESC \\); CAN and SUB cancel it. None of them is a key.
+bool opens_string(unsigned char c) { return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X'; }
+
+// A string longer than this is skipped without being kept.
+constexpr size_t kMaxString = 4096;
 
 // Modifier bits as xterm counts them in "m − 1".
 constexpr uint8_t mod_shift = 1, mod_alt = 2, mod_ctrl = 4;
@@ -482,6 +491,18 @@ size_t decode_item(KeyDecoder& d, const unsigned char* p, size_t n, bool final,
                    std::vector<InputEvent>& out) {
     if (d.in_paste && !d.discarding) return decode_pasted(d, p, n, final, out);
     unsigned char b = p[0];
+    if (d.in_string) {
+        // The rest of an overlong control string.
+        if (b == BEL || b == CAN || b == SUB) {
+            d.in_string = false;
+            return 1;
+        }
+        if (b != ESC) return 1;
+        if (n == 1 && !final) return 0;
+        d.in_string = false;
+        if (n > 1 && p[1] == '\\') return 2;
+        // Another ESC ends the string and starts an item of its own.
+    }
     if (d.discarding) {
         if (b >= 0x20 && b <= 0x3F) return 1;
         d.discarding = false;
@@ -508,6 +529,26 @@ size_t decode_item(KeyDecoder& d, const unsigned char* p, size_t n, bool final,
         return 1;
     }
     unsigned char c = p[1];
+    if (opens_string(c)) {
+        for (size_t j = 2; j < n; ++j) {
+            if (p[j] == BEL || p[j] == CAN || p[j] == SUB) return j + 1;
+            if (p[j] == ESC) {
+                if (j + 1 == n) break;  // ST may be on its way
+                // ST ends the string; any other ESC ends it and begins the
+                // next item.
+                return p[j + 1] == '\\' ? j + 2 : j;
+            }
+        }
+        if (!final) {
+            if (n < kMaxString) return 0;
+            d.in_string = true;
+            return p[n - 1] == ESC ? n - 1 : n;
+        }
+        // Cut short (its time ran out): it was Alt with that key, and what
+        // followed are keys.
+        out.push_back(key_event(alt_key(c)));
+        return 2;
+    }
     if (c == '[' || c == 'O') {
         Match m = match_sequence(d, p, n, out);
         if (m.status == complete) return m.length;
@@ -580,6 +621,7 @@ void decode_bytes(KeyDecoder& decoder, const std::string& bytes, int64_t now_ms,
 void decode_timeout(KeyDecoder& decoder, int64_t now_ms, std::vector<InputEvent>& out) {
     if (now_ms - decoder.pending_since < esc_timeout_ms) return;
     decoder.discarding = false;
+    decoder.in_string = false;
     if (decoder.pending.empty()) return;
     run(decoder, true, out);
 }

@@ -51,6 +51,7 @@ struct KeyDecoder {
     bool in_paste = false;       // inside bracketed paste
     bool paste_cr = false;       // the last pasted byte was CR (CR LF is one line end)
     bool discarding = false;     // skipping the rest of an overlong control sequence
+    bool in_string = false;      // skipping the rest of an overlong OSC/DCS/APC/PM/SOS string
 };
 
 // Feeds bytes that arrived at now_ms; complete keys are appended to out.

@@ -5,6 +5,7 @@
 
 #include "console/glyphs.h"
 #include "korvalis/database/database.h"
+#include "korvalis/database/database_files.h"
 #include "korvalis_data/commands.h"
 #include "korvalis_data/export_writers.h"
 #include "korvalis_data/files_access.h"
@@ -20,6 +21,12 @@ int export_command(const Options& o) {
         throw UsageError("an SQLite file is not written to a terminal: name it with -o");
 
     const DatabaseNames names = existing_database(o.input);
+    // An output over one of the database's own files would destroy it.
+    if (!to_stdout) {
+        const std::string out = code_page_path(o.output);
+        if (DatabaseFiles::same_file(out, names.data) || DatabaseFiles::same_file(out, names.form))
+            throw Refusal(o.output + ": is a file of the database being exported");
+    }
     load_database(names);
     if (Database::layout.field_count == 0)
         throw Refusal(console::cp437_to_utf8(names.form) + ": no fields are defined");

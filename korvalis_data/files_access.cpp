@@ -120,25 +120,18 @@ void load_database(const DatabaseNames& names) {
     if (err == DatabaseFiles::broken_data_file)
         throw Refusal(data + ": not a sound korvalis data file (see korvalis-data check)");
     if (err != 0) {
-        // The form file is read first: an error before its fields were taken
-        // over belongs to it.
-        const bool form_failed = !console::file_readable(names.form);
-        throw Refusal((form_failed ? form : data) + ": " + file_error_text(err));
+        const std::string failed =
+            DatabaseFiles::failed_file_name.empty() ? data : console::cp437_to_utf8(DatabaseFiles::failed_file_name);
+        throw Refusal(failed + ": " + file_error_text(err));
     }
     if (DatabaseFiles::storage_ran_out) throw Refusal(data + ": out of memory");
-    // Where the model loads the whole records of a file that ends in a
-    // partial one, the stray bytes are left out; the user hears of it.
-    console::RecordFile file;
-    if (console::open_for_reading(file, names.data, DatabaseFiles::data_record_size) == 0) {
-        bool partial = false;
-        const size_t records = console::record_count(file, &partial);
-        console::close_file(file);
-        if (partial)
-            std::fprintf(stderr,
-                         "korvalis-data: warning: %s ends in a partial record after %zu whole ones; "
-                         "only the whole records are taken\n",
-                         data.c_str(), records);
-    }
+    // The model loads the whole records of a file that ends in a partial
+    // one and leaves the stray bytes out; the user hears of it.
+    if (DatabaseFiles::stray_bytes > 0)
+        std::fprintf(stderr,
+                     "korvalis-data: warning: %s ends in a partial record (%lld stray bytes) after %d whole "
+                     "ones; only the whole records are taken\n",
+                     data.c_str(), static_cast<long long>(DatabaseFiles::stray_bytes), Database::row_count);
     if (DatabaseFiles::records_in_file > 0)
         std::fprintf(stderr,
                      "korvalis-data: warning: %s holds %lld rows; korvalis reads only the first %d, "

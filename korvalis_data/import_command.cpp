@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/file_locks.h"
 #include "console/files.h"
 #include "console/glyphs.h"
 #include "korvalis/database/database.h"
@@ -58,16 +59,19 @@ Table read_table(const Options& o, Format format, std::string& bytes, const std:
     }
 }
 
-// Writes the database in the model as the new pair: the data file first,
-// then the form file; a pair that was not there before does not stay half
-// written.
+// Writes the database in the model as the new pair, whole or not at all
+// (korvalis's own pair save). A database that a korvalis process has open
+// (it holds the lock on the data file) is not replaced under it.
 void write_pair(const NewDatabase& db, bool existed) {
-    int err = DatabaseFiles::write_data_attempt(db.names.data);
-    if (err != 0) throw Refusal(console::cp437_to_utf8(db.names.data) + ": " + file_error_text(err));
-    err = DatabaseFiles::write_form_attempt(db.names.form);
+    console::FileLock lock;
+    if (existed && console::take_lock(lock, db.names.data) == console::LockOutcome::busy)
+        throw Refusal(db.names.shown + ": korvalis has this database open; close it there first");
+    const int err = DatabaseFiles::write_pair_attempt(db.names.data, db.names.form, existed ? &lock : nullptr);
+    console::release_lock(lock);
     if (err != 0) {
-        if (!existed) console::delete_file(db.names.data);
-        throw Refusal(console::cp437_to_utf8(db.names.form) + ": " + file_error_text(err));
+        const std::string& failed =
+            DatabaseFiles::failed_file_name.empty() ? db.names.data : DatabaseFiles::failed_file_name;
+        throw Refusal(console::cp437_to_utf8(failed) + ": " + file_error_text(err));
     }
 }
 

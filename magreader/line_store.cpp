@@ -71,13 +71,28 @@ int failure_number_of(int dos_error) {
     }
 }
 
+// The read stopped inside the file: a UTF-8 letter cut in two at the end
+// would make the whole text look like code page bytes, so it is left out.
+void drop_cut_character(std::string& bytes) {
+    for (size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        if (length > back) bytes.resize(bytes.size() - back);
+        return;
+    }
+}
+
 }  // namespace
 
 LoadResult read_article(const std::string& name) {
     std::string bytes;
-    int error = console::read_whole_file(name, bytes);
+    // A cut of at most 3 bytes (below) still leaves more than the limits.
+    constexpr size_t read_limit = max_article_bytes + 4;
+    int error = console::read_whole_file(name, bytes, read_limit);
     if (error == console::dos::file_not_found) return LoadResult{LoadResult::missing, 0};
     if (error != 0) return LoadResult{LoadResult::failed, failure_number_of(error)};
+    if (bytes.size() == read_limit) drop_cut_character(bytes);
     return fill_line_store(article_in_code_page(bytes));
 }
 

@@ -1,6 +1,10 @@
 // magreader: reads one issue of the KREMOL NEWS disk magazine from the
 // current directory (or the folder given). Ends with status 0 on every way
 // out of the reader, leaving its last screen on the terminal.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
 #include "console/console.h"
 #include "console/start_arguments.h"
 #include "magreader/reader.h"
@@ -28,6 +32,13 @@ const console::ProgramDescription kProgram = {
     "See magreader(1).\n",
 };
 
+// Nothing the reader does should throw; if something does (memory ran out),
+// the terminal is given back and the reason is said, with a failing status.
+[[noreturn]] void fail(const char* what) {
+    console::shutdown();
+    std::fprintf(stderr, "magreader: váratlan hiba: %s\n", what);
+    std::exit(1);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,7 +52,12 @@ int main(int argc, char** argv) {
     console::init(options);
     try {
         magreader::run();
+    } catch (const std::bad_alloc&) {
+        fail("elfogyott a memória");
+    } catch (const std::exception& e) {
+        fail(e.what());
     } catch (...) {
+        fail("ismeretlen kivétel");
     }
     console::exit_program(0);
 }

@@ -180,6 +180,12 @@ private:
     void set_form_lines(int lines) {
         if (lines < 1 || lines > 127) return;
         form_lines_ = lines;
+        // A form shorter than what this page has printed already: the page
+        // ends with what it holds, and the new form starts here.
+        if (!page_.lines.empty() && page_.lines.back().row >= lines) {
+            end_page();
+            return;
+        }
         page_.form_lines = lines;
         row_ = std::min(row_, lines - 1);
     }

@@ -76,6 +76,13 @@ void clear_tones();
 const std::string& printer_output();
 void set_printer_error(int dos_error);
 int printer_writes_refused();
+// A printer that takes `ms` of virtual time for every write; a scripted key
+// that comes meanwhile interrupts the write (printer_key_waiting).
+void set_printer_busy_ms(int64_t ms);
+// The answer of the next printer_end_job (a command that failed: 160).
+void set_printer_job_error(int dos_error);
+int printer_jobs_ended();
+int printer_jobs_abandoned();
 
 // How often the program presented the page, and the mouse reporting state.
 int present_count();

@@ -1,4 +1,5 @@
 // The headless PC: the console header implemented in memory for the tests.
+#include <algorithm>
 #include <ctime>
 #include <deque>
 #include <random>
@@ -7,6 +8,7 @@
 #include "console/glyphs.h"
 #include "console/headless/headless.h"
 #include "console/key_decoder.h"
+#include "console/present_pacing.h"
 #include "console/printer.h"
 
 namespace headless {
@@ -26,6 +28,11 @@ struct Machine {
     std::string printer;
     int printer_error = 0;
     int refused = 0;
+    int64_t printer_busy_ms = 0;   // virtual time each write waits for the printer
+    int64_t printer_owed_ms = 0;   // what an interrupted write still has to wait
+    int printer_job_error = 0;     // the next job end's answer
+    int jobs_ended = 0;
+    int jobs_abandoned = 0;
     int presents = 0;
     std::function<void()> present_hook;
     bool mouse_on = false;
@@ -81,10 +88,13 @@ void advance_to(int64_t t) {
 
 void reset(bool mono) {
     m = Machine{};
+    console::set_progress_hook(console::present_if_due);
     m.wall_base = make_local(2026, 3, 14, 10, 0, 0);
     console::set_video_mode(mono ? console::mode_mono : console::mode_color);
     console::set_border_color(0);
     console::set_cursor_position(1, 1);
+    // The fresh machine's screen counts as shown, at time 0.
+    console::note_present(m.now);
 }
 
 ScriptKey key(uint8_t code) { return ScriptKey{console::plain_key(code)}; }
@@ -140,6 +150,10 @@ void clear_tones() { m.tone_log.clear(); }
 const std::string& printer_output() { return m.printer; }
 void set_printer_error(int dos_error) { m.printer_error = dos_error; }
 int printer_writes_refused() { return m.refused; }
+void set_printer_busy_ms(int64_t ms) { m.printer_busy_ms = ms; }
+void set_printer_job_error(int dos_error) { m.printer_job_error = dos_error; }
+int printer_jobs_ended() { return m.jobs_ended; }
+int printer_jobs_abandoned() { return m.jobs_abandoned; }
 
 int present_count() { return m.presents; }
 void on_present(std::function<void()> hook) { m.present_hook = std::move(hook); }
@@ -188,11 +202,17 @@ void emergency_exit(int sig, int status) {
 
 void present() {
     ++m.presents;
+    note_present(m.now);
     if (m.present_hook) m.present_hook();
+}
+
+void present_if_due() {
+    if (present_due(m.now)) present();
 }
 
 bool key_available() {
     headless::deliver_due(m.now);
+    present_if_due();
     return !m.queue.empty() && !m.queue.front().mouse;
 }
 
@@ -285,14 +305,47 @@ uint32_t random_below(uint32_t n) {
     return std::uniform_int_distribution<uint32_t>(0, n - 1)(m.rng);
 }
 
-int printer_write(const uint8_t* data, size_t size) {
+int printer_write(const uint8_t* data, size_t size, size_t* sent) {
+    if (sent != nullptr) *sent = 0;
+    if (size == 0) return 0;
     if (m.printer_error != 0) {
         ++m.refused;
         return m.printer_error;
     }
+    if (m.printer_busy_ms > 0) {
+        // A printer that holds every write: the wait sees keys and presents
+        // as the terminal's does.
+        if (m.printer_owed_ms == 0) m.printer_owed_ms = m.printer_busy_ms;
+        const int64_t until = m.now + m.printer_owed_ms;
+        for (;;) {
+            if (!m.queue.empty() && !m.queue.front().mouse) {
+                m.printer_owed_ms = std::max<int64_t>(1, until - m.now);
+                return printer_key_waiting;
+            }
+            present_if_due();
+            if (m.now >= until) break;
+            int64_t next = until;
+            int64_t due = present_due_at();
+            if (due > m.now && due < next) next = due;
+            headless::deliver_due(next);
+            if (m.queue.empty()) headless::advance_to(next);
+        }
+        m.printer_owed_ms = 0;
+    }
     m.printer.append(reinterpret_cast<const char*>(data), size);
     return 0;
 }
+
+int printer_end_job() {
+    if (int err = m.printer_job_error) {
+        m.printer_job_error = 0;
+        return err;
+    }
+    ++m.jobs_ended;
+    return 0;
+}
+
+void printer_abandon_job() { ++m.jobs_abandoned; }
 
 void printer_close() {}
 

@@ -4,15 +4,24 @@
 // '|', a shell command that gets the bytes on its standard input; without it
 // the bytes are appended to LPT1.PRN in the current directory. The target is
 // opened at the first byte written, as a missing printer showed up on the PC
-// at the first byte, and stays open until printer_close.
+// at the first byte. A file or device stays open until printer_close; a
+// command is run once per job (a list): printer_end_job closes its input, so
+// it sees end of file, and waits for it, so its failure is reported with the
+// list that caused it.
 //
 // Errors come back as the printer's DOS numbers: 152 not ready (the target
 // cannot be opened, the command ended before it took a byte, the device has
 // gone), 159 out of paper (ENOSPC from a character device: the Linux parallel
 // and USB printer drivers report paper out so), 101 disk full when the target
-// is a file, 160 write fault for anything else, a command that died included.
-// After a failed write the target is closed, so that a retry opens it again
-// (starts the command again) and sends the same bytes.
+// is a file, 160 write fault for anything else, a command that died or ended
+// with a failure included. After a failed write the target is closed, so
+// that a retry opens it again and sends the same bytes; a command run again
+// is first given the job's bytes from its start, so that it sees the whole
+// list.
+//
+// The target is written without blocking: while it takes no bytes the
+// channel waits through the installed waiter (printer_wait.h), which watches
+// the keyboard and the signals too.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -29,6 +38,23 @@
 
 #include "console/dos_errors.h"
 #include "console/printer.h"
+#include "console/terminal/printer_wait.h"
+
+namespace terminal {
+namespace {
+PrinterWake wait_alone(int fd, short events, int timeout_ms) {
+    pollfd p{fd, events, 0};
+    int r;
+    do r = poll(&p, 1, timeout_ms);
+    while (r < 0 && errno == EINTR);
+    return r > 0 ? PrinterWake::ready : PrinterWake::timeout;
+}
+PrinterWaiter waiter = wait_alone;
+}  // namespace
+
+void set_printer_waiter(PrinterWaiter w) { waiter = w != nullptr ? w : wait_alone; }
+
+}  // namespace terminal
 
 namespace console {
 namespace {
@@ -45,9 +71,23 @@ Channel channel;
 // Commands that were left running after a failure; reaped when they end.
 std::vector<pid_t> stray_children;
 
+// The bytes of the current job for a command target, and how many of them
+// the running command has been given: a command run again after a failure
+// is given the job from its start.
+std::string job;
+size_t job_given = 0;
+// The job's command has had its end of file and is being waited for.
+bool job_closing = false;
+
+// The outcome of sending bytes: all sent, a key came first, or errno.
+constexpr int key_came = -1;
+
 // How long a new command may take to fail (not found, a bad redirection)
 // before it counts as started.
 constexpr int command_start_ms = 100;
+// How long a command given up may take to end before it is left to be
+// reaped later.
+constexpr int abandon_wait_ms = 500;
 
 void reap_strays() {
     std::vector<pid_t> still;
@@ -78,6 +118,14 @@ int wait_for_early_exit(pid_t pid, int ms) {
     do r = waitpid(pid, &status, WNOHANG);
     while (r < 0 && errno == EINTR);
     return r == pid ? status : -1;
+}
+
+int open_pidfd(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+    return -1;
+#endif
 }
 
 int start_command(const std::string& command) {
@@ -125,7 +173,9 @@ int start_command(const std::string& command) {
         close(fds[1]);
         return printer_not_ready;
     }
+    fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
     channel = Channel{Kind::command, fds[1], pid};
+    job_given = 0;
     return 0;
 }
 
@@ -144,7 +194,8 @@ int open_target() {
         close(fd);
         return printer_not_ready;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Kept non-blocking: a FIFO or device that takes no bytes is waited for
+    // with the keyboard watched (regular files never block).
     channel = Channel{S_ISCHR(st.st_mode) ? Kind::device : Kind::file, fd, -1};
     return 0;
 }
@@ -178,9 +229,12 @@ int error_number(int err) {
     }
 }
 
-// Writes every byte with SIGPIPE held back, so that a command that died
-// gives EPIPE here instead of ending the program. Returns 0 or errno.
-int write_all(const uint8_t* data, size_t size) {
+// Writes bytes with SIGPIPE held back, so that a command that died gives
+// EPIPE here instead of ending the program (the terminal backend ignores
+// SIGPIPE anyway; this keeps the channel safe on its own). While the target
+// takes nothing, waits through the waiter. Returns 0 with every byte sent,
+// key_came, or errno; `done` counts the bytes that went out.
+int send_bytes(const uint8_t* data, size_t size, size_t& done) {
     sigset_t pipe_set, old_mask, pending;
     sigemptyset(&pipe_set);
     sigaddset(&pipe_set, SIGPIPE);
@@ -189,19 +243,30 @@ int write_all(const uint8_t* data, size_t size) {
     bool was_pending = sigismember(&pending, SIGPIPE) == 1;
 
     int err = 0;
-    size_t done = 0;
+    done = 0;
+    // A device whose poll says "ready" and whose write still answers EAGAIN
+    // (the parallel port driver) is asked again after a short pause.
+    bool ready_said = false;
     while (done < size) {
         ssize_t n = write(channel.fd, data + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            break;
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            ready_said = false;
+            continue;
         }
-        if (n == 0) {
-            err = EIO;
-            break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            terminal::PrinterWake wake =
+                terminal::waiter(channel.fd, POLLOUT, ready_said ? 50 : -1);
+            if (wake == terminal::PrinterWake::key) {
+                err = key_came;
+                break;
+            }
+            ready_said = wake == terminal::PrinterWake::ready;
+            continue;
         }
-        done += static_cast<size_t>(n);
+        err = n < 0 ? errno : EIO;
+        break;
     }
 
     if (err == EPIPE && !was_pending) {
@@ -214,32 +279,149 @@ int write_all(const uint8_t* data, size_t size) {
     return err;
 }
 
-}  // namespace
+// Gives a command run again the job's bytes it has not had yet.
+int catch_up() {
+    while (job_given < job.size()) {
+        size_t done = 0;
+        int err = send_bytes(reinterpret_cast<const uint8_t*>(job.data()) + job_given,
+                             job.size() - job_given, done);
+        job_given += done;
+        if (err != 0) return err;
+    }
+    return 0;
+}
 
-int printer_write(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    if (channel.kind == Kind::closed) {
-        if (int err = open_target()) return err;
-    }
-    if (channel.kind == Kind::command) {
-        // A command that has ended takes nothing more; say so before the
-        // bytes vanish into a pipe buffer nobody reads.
-        int status = 0;
-        if (waitpid(channel.pid, &status, WNOHANG) == channel.pid) {
-            channel.pid = -1;
-            close_target(false);
-            return printer_write_fault;
-        }
-    }
-    int err = write_all(data, size);
-    if (err == 0) return 0;
+// A failure of the target: the number to report; the target is closed so
+// that a retry opens it again.
+int fail(int err) {
     int number = error_number(err);
     close_target(false);
     return number;
 }
 
+// Whether the command has ended (reaped then).
+bool command_ended() {
+    int status = 0;
+    if (waitpid(channel.pid, &status, WNOHANG) != channel.pid) return false;
+    channel.pid = -1;
+    return true;
+}
+
+// Opens the target when it is closed; a command run again is given the job
+// so far. Returns 0, key_came (as an error number: printer_key_waiting) or a
+// DOS error number.
+int ready_target() {
+    if (channel.kind == Kind::closed) {
+        if (int err = open_target()) return err;
+    }
+    if (channel.kind != Kind::command) return 0;
+    // A command that has ended takes nothing more; say so before the bytes
+    // vanish into a pipe buffer nobody reads.
+    if (command_ended()) {
+        close_target(false);
+        return console::printer_write_fault;
+    }
+    int err = catch_up();
+    if (err == key_came) return console::printer_key_waiting;
+    if (err != 0) return fail(err);
+    return 0;
+}
+
+// Waits for the job's command, which has had its end of file, to end.
+// Returns 0 when it ended well, printer_key_waiting, or 160.
+int wait_for_command() {
+    int pidfd = open_pidfd(channel.pid);
+    int status = 0;
+    pid_t r = 0;
+    for (;;) {
+        do r = waitpid(channel.pid, &status, WNOHANG);
+        while (r < 0 && errno == EINTR);
+        if (r != 0) break;
+        // Without a pidfd the waiter wakes every 50 ms to ask again.
+        terminal::PrinterWake wake = pidfd >= 0 ? terminal::waiter(pidfd, POLLIN, -1)
+                                                : terminal::waiter(-1, 0, 50);
+        if (wake == terminal::PrinterWake::key) {
+            if (pidfd >= 0) close(pidfd);
+            return console::printer_key_waiting;
+        }
+    }
+    if (pidfd >= 0) close(pidfd);
+    channel = Channel{};
+    job_closing = false;
+    bool good = r == -1 /* reaped elsewhere: nothing to report */ ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (good) {
+        job.clear();
+        job_given = 0;
+        return 0;
+    }
+    job_given = 0;  // a retry runs it again with the whole job
+    return console::printer_write_fault;
+}
+
+}  // namespace
+
+int printer_write(const uint8_t* data, size_t size, size_t* sent) {
+    if (sent != nullptr) *sent = 0;
+    if (size == 0) return 0;
+    if (job_closing) return printer_write_fault;  // the job has ended
+    if (int err = ready_target()) return err;
+    size_t done = 0;
+    int err = send_bytes(data, size, done);
+    if (channel.kind == Kind::command && (err == 0 || err == key_came)) {
+        job.append(reinterpret_cast<const char*>(data), done);
+        job_given = job.size();
+    }
+    if (err == 0) return 0;
+    if (err == key_came) {
+        if (sent != nullptr) *sent = done;
+        return printer_key_waiting;
+    }
+    return fail(err);
+}
+
+int printer_end_job() {
+    if (!job_closing) {
+        if (channel.kind == Kind::closed && job.empty()) return 0;
+        if (channel.kind == Kind::file || channel.kind == Kind::device) return 0;
+        if (int err = ready_target()) return err;
+        close(channel.fd);
+        channel.fd = -1;
+        job_closing = true;
+    }
+    return wait_for_command();
+}
+
+void printer_abandon_job() {
+    if (channel.kind == Kind::command && channel.pid > 0) {
+        // Its own session: the shell and what it started end together. It
+        // is reaped as soon as it has gone, so no zombie stays behind; one
+        // that takes longer is reaped later.
+        kill(-channel.pid, SIGTERM);
+        if (channel.fd >= 0) close(channel.fd);
+        if (wait_for_early_exit(channel.pid, abandon_wait_ms) == -1) stray_children.push_back(channel.pid);
+        channel = Channel{};
+    }
+    job_closing = false;
+    job.clear();
+    job_given = 0;
+    reap_strays();
+}
+
 void printer_close() {
+    if (job_closing || channel.kind == Kind::command) {
+        // Waits without the keyboard: the program is ending or a tool
+        // closes the channel.
+        terminal::PrinterWaiter saved = terminal::waiter;
+        terminal::set_printer_waiter(nullptr);
+        while (printer_end_job() == printer_key_waiting) {
+        }
+        terminal::set_printer_waiter(saved);
+    }
     if (channel.kind != Kind::closed) close_target(true);
+    job.clear();
+    job_given = 0;
+    job_closing = false;
     reap_strays();
 }
 

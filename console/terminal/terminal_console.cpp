@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/present_pacing.h"
+#include "console/terminal/printer_wait.h"
 #include "console/terminal/terminal_internal.h"
 
 namespace terminal {
@@ -121,6 +123,8 @@ void init(const InitOptions& options) {
     }
     enter_terminal_modes();
     state::active = true;
+    set_progress_hook(present_if_due);
+    set_printer_waiter(wait_for_printer);
     // No present here: a blank page sent now would only be overwritten by
     // the program's first one, which the first wait sends.
 }
@@ -129,6 +133,8 @@ void shutdown() {
     using namespace terminal;
     if (!state::active) return;
     state::active = false;
+    set_progress_hook(nullptr);
+    set_printer_waiter(nullptr);
     leave_terminal_modes();
     remove_signal_handlers();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/key_decoder.h"
+#include "console/present_pacing.h"
 #include "console/terminal/terminal_internal.h"
 
 namespace terminal {
@@ -196,6 +197,54 @@ bool wait_until(int64_t deadline_ms, bool want_input) {
     }
 }
 
+PrinterWake wait_for_printer(int fd, short events, int timeout_ms) {
+    int64_t deadline = timeout_ms < 0 ? -1 : console::monotonic_ms() + timeout_ms;
+    for (;;) {
+        handle_signals();
+        run_decoder_timeout();
+        // Keys typed while the page cannot be seen are not acted on blind.
+        if (too_small()) drop_keys();
+        if (!keys.empty()) return PrinterWake::key;
+        console::present_if_due();
+        int64_t now = console::monotonic_ms();
+        if (deadline >= 0 && now >= deadline) return PrinterWake::timeout;
+        // Wake for the deadline, the decoder's timeout and a present that
+        // falls due (the help lines of a list that waits for its printer).
+        int64_t timeout = deadline >= 0 ? deadline - now : -1;
+        for (int64_t due : {console::decoder_deadline(decoder), console::present_due_at()}) {
+            if (due < 0) continue;
+            int64_t until = std::max<int64_t>(1, due - now);
+            timeout = timeout < 0 ? until : std::min(timeout, until);
+        }
+        if (timeout > 1000000) timeout = 1000000;
+        pollfd fds[3];
+        nfds_t count = 0;
+        if (fd >= 0) fds[count++] = pollfd{fd, events, 0};
+        int input_index = -1, pipe_index = -1;
+        if (!input_closed) {
+            input_index = static_cast<int>(count);
+            fds[count++] = pollfd{input_fd, POLLIN, 0};
+        }
+        int pipe_fd = signal_pipe_fd();
+        if (pipe_fd >= 0) {
+            pipe_index = static_cast<int>(count);
+            fds[count++] = pollfd{pipe_fd, POLLIN, 0};
+        }
+        int ready = poll(fds, count, static_cast<int>(timeout));
+        if (ready <= 0) continue;
+        (void)pipe_index;  // drained by handle_signals at the top
+        if (input_index >= 0 && fds[input_index].revents != 0) {
+            if (fds[input_index].revents & POLLIN) {
+                read_input();
+            } else {
+                input_closed = true;
+                raise(SIGHUP);
+            }
+        }
+        if (fd >= 0 && fds[0].revents != 0) return PrinterWake::ready;
+    }
+}
+
 }  // namespace terminal
 
 namespace console {
@@ -207,6 +256,7 @@ bool key_available() {
     pump(0);
     run_decoder_timeout();
     if (too_small()) drop_keys();
+    present_if_due();
     return !keys.empty();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/terminal/printer_wait.h"
 #include "console/terminal/terminal_render.h"
 
 namespace terminal {
@@ -52,7 +53,7 @@ void install_signal_handlers();
 void remove_signal_handlers();
 int signal_pipe_fd();
 // Empties the self-pipe and acts on what the handlers recorded: a resize
-// repaints, SIGTERM/SIGHUP/SIGINT end the program, SIGTSTP stops it with the
+// repaints, an ending signal goes to console::emergency_exit, SIGTSTP stops it with the
 // terminal given back, SIGCONT takes the terminal over again.
 void handle_signals();
 // The bytes a crash handler writes; refreshed when the window size changes.
@@ -64,6 +65,10 @@ void prepare_crash_sequence();
 // Presents first and whenever a signal asks for it; while the window is too
 // small it holds on regardless of the deadline. Returns whether input waits.
 bool wait_until(int64_t deadline_ms, bool want_input);
+// The printer channel's wait (printer_wait.h): until fd has `events`, a key
+// can be read, or the timeout; signals are acted on and the page presented
+// when due meanwhile.
+PrinterWake wait_for_printer(int fd, short events, int timeout_ms);
 // Drops what the decoder and the queue hold (used at init).
 void reset_input();
 // Mouse reporting as the program asked for it (re-sent after a stop).

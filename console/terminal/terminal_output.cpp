@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "console/present_pacing.h"
 #include "console/terminal/terminal_internal.h"
 
 namespace terminal {
@@ -63,6 +64,11 @@ void present() {
     std::string out;
     render(state::caps, state::shown, f, out);
     if (!out.empty()) write_all(out);
+    note_present(monotonic_ms());
+}
+
+void present_if_due() {
+    if (terminal::state::active && present_due(monotonic_ms())) present();
 }
 
 }  // namespace console

@@ -3,6 +3,14 @@
 // own flow. Only a crash is handled in the handler itself: it writes a reset
 // string prepared beforehand, puts the terminal modes back and lets the
 // signal take its default course.
+//
+// Every signal whose default action would end the process is caught: the
+// ones sent from outside (SIGTERM, SIGHUP, SIGUSR1, timers, resource limits,
+// the real-time signals ...) leave through console::emergency_exit, the crash signals
+// through the crash handler. Two are ignored instead: SIGPIPE (a printer
+// command that died is a write error, EPIPE, not the end of the program) and
+// SIGXFSZ (a file over the size limit is a write error, EFBIG, which the
+// retry dialog reports as a disk write error).
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -33,12 +41,27 @@ volatile sig_atomic_t crash_current = 0;
 struct termios crash_termios;
 volatile sig_atomic_t crash_have_termios = 0;
 
-const int exit_signals[] = {SIGTERM, SIGHUP, SIGINT};
-const int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// Default action "terminate" (or, for SIGXCPU, "core" on a limit the user
+// set, not a fault of the program): the program ends through its own exit.
+const int exit_signals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGUSR1, SIGUSR2, SIGALRM,
+                            SIGPROF, SIGVTALRM, SIGXCPU, SIGIO,   SIGPWR,
+#ifdef SIGSTKFLT
+                            SIGSTKFLT,
+#endif
+};
+// Faults of the program (and SIGQUIT, which asks for a core dump).
+const int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGSYS, SIGTRAP};
+const int ignored_signals[] = {SIGPIPE, SIGXFSZ};
 const int other_signals[] = {SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int handled_count = 12;
-int handled[handled_count];
-struct sigaction previous[handled_count];
+constexpr int fixed_count = sizeof exit_signals / sizeof(int) + sizeof crash_signals / sizeof(int) +
+                            sizeof ignored_signals / sizeof(int) + sizeof other_signals / sizeof(int);
+// The real-time signals end a process by default too; glibc keeps a few
+// below SIGRTMIN for itself, which are left alone.
+constexpr int max_realtime = 64;
+constexpr int handled_capacity = fixed_count + max_realtime;
+int handled[handled_capacity];
+struct sigaction previous[handled_capacity];
+int handled_count = 0;
 bool installed = false;
 
 void notify() {
@@ -78,14 +101,14 @@ void on_crash(int sig) {
     raise(sig);
 }
 
-void set_handler(int index, int sig, void (*handler)(int), int flags) {
+void set_handler(int sig, void (*handler)(int), int flags) {
+    if (handled_count >= handled_capacity) return;
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = flags;
-    handled[index] = sig;
-    sigaction(sig, &sa, &previous[index]);
+    if (sigaction(sig, &sa, &previous[handled_count]) == 0) handled[handled_count++] = sig;
 }
 
 void unblock(int sig) {
@@ -147,16 +170,14 @@ void install_signal_handlers() {
         pipe_fds[0] = pipe_fds[1] = -1;
     }
     exit_signal = resized = stop_requested = continued = 0;
-    int i = 0;
-    for (int sig : exit_signals) set_handler(i++, sig, on_exit_signal, SA_RESTART);
-    for (int sig : crash_signals) set_handler(i++, sig, on_crash, SA_RESETHAND | SA_NODEFER);
-    set_handler(i++, SIGWINCH, on_winch, SA_RESTART);
-    set_handler(i++, SIGTSTP, on_tstp, SA_RESTART);
-    set_handler(i++, SIGCONT, on_cont, SA_RESTART);
-    static_assert(sizeof exit_signals / sizeof(int) + sizeof crash_signals / sizeof(int) +
-                          sizeof other_signals / sizeof(int) ==
-                      handled_count,
-                  "every handled signal has a slot");
+    handled_count = 0;
+    for (int sig : exit_signals) set_handler(sig, on_exit_signal, SA_RESTART);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) set_handler(sig, on_exit_signal, SA_RESTART);
+    for (int sig : crash_signals) set_handler(sig, on_crash, SA_RESETHAND | SA_NODEFER);
+    for (int sig : ignored_signals) set_handler(sig, SIG_IGN, 0);
+    set_handler(SIGWINCH, on_winch, SA_RESTART);
+    set_handler(SIGTSTP, on_tstp, SA_RESTART);
+    set_handler(SIGCONT, on_cont, SA_RESTART);
     installed = true;
 }
 
@@ -171,6 +192,7 @@ void remove_signal_handlers() {
 }
 
 int signal_pipe_fd() { return pipe_fds[0]; }
+
 
 void handle_signals() {
     if (pipe_fds[0] >= 0) {

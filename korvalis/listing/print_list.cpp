@@ -1,6 +1,6 @@
 // The printed list and its page headings. Nothing is drawn on the screen
 // while printing but the help rows; a key typed meanwhile is read and,
-// unless it is Esc or a capital N, ignored.
+// unless it is Esc or a capital N, ignored. Each list is one printer job.
 #include "korvalis/listing/print_list.h"
 
 #include <string>
@@ -81,13 +81,15 @@ std::string headings_line() {
 void print_list(ListKind kind) {
     PrintedList list;
     list.kind = kind;
+    // The help rows first: a printer that holds the very first bytes shows
+    // them while the list waits for it.
+    set_help(3, 23);
     printer_control(printer_reset);
     list.header = centred_header(Database::header);
     list.headings = headings_line();
     list.date = printed_date(console::today());
     list.page = 1;
     print_page_heading(list);
-    set_help(3, 23);
     int32_t r = Database::first_row - 1;
     while (r < Database::row_count && io_error == 0 && last_key.code != key_esc &&
            last_key.code != key_capital_n) {
@@ -98,4 +100,5 @@ void print_list(ListKind kind) {
         if (console::key_available()) wait_key();
     }
     printer_control(printer_form_feed);
+    end_print_job();
 }

@@ -94,13 +94,37 @@ void search_error_dialog() {
 }
 
 namespace {
+
+constexpr uint8_t key_esc = 27, key_capital_n = 78;
+
+// The list's job was given up while the printer took no bytes: nothing more
+// of it is sent, and the printer is not waited for again.
+bool job_given_up = false;
+
+// A key typed while the printer holds the list: read like the list's own key
+// check; Esc or a capital N gives the job up.
+bool key_stops_printing() {
+    wait_key();
+    if (last_key.code != key_esc && last_key.code != key_capital_n) return false;
+    job_given_up = true;
+    return true;
+}
+
 void print_bytes(std::string_view bytes) {
-    if (last_key.code == 78) return;  // printing was abandoned
+    if (last_key.code == key_capital_n || job_given_up) return;  // printing was abandoned
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    size_t done = 0;  // bytes that went out before a key came
     with_retry([&] {
-        return console::printer_write(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                      bytes.size());
+        for (;;) {
+            size_t sent = 0;
+            int result = console::printer_write(data + done, bytes.size() - done, &sent);
+            if (result != console::printer_key_waiting) return result;
+            done += sent;
+            if (key_stops_printing()) return 0;
+        }
     });
 }
+
 }  // namespace
 
 void print_text(std::string_view text) { print_bytes(text); }
@@ -109,4 +133,20 @@ void print_line(std::string_view text) {
     std::string line(text);
     line += "\r\n";
     print_bytes(line);
+}
+
+void end_print_job() {
+    bool abandon = job_given_up || last_key.code == key_capital_n;
+    if (!abandon) {
+        bool ended = with_retry([&] {
+            for (;;) {
+                int result = console::printer_end_job();
+                if (result != console::printer_key_waiting) return result;
+                if (key_stops_printing()) return 0;
+            }
+        });
+        abandon = !ended || job_given_up;
+    }
+    if (abandon) console::printer_abandon_job();
+    job_given_up = false;
 }

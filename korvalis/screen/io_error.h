@@ -78,5 +78,17 @@ int search_with_retry(Search&& search) {
 // Printer writes with retry. Once the user has abandoned printing ("N" in
 // last_key.code), every further write is skipped until something else sets
 // last_key.
+//
+// While the printer takes no bytes, a key typed meanwhile is read as the
+// list's key check reads it (wait_key): Esc or a capital N gives the list's
+// job up at once (last_key holds it; the rest of the job, the closing form
+// feed included, is not sent and the printer is not waited for again); any
+// other key is used up and the write goes on.
 void print_text(std::string_view text);
 void print_line(std::string_view text);  // the text and a line end (CR LF)
+
+// Ends a list's printer job: a command target gets end of file and is
+// waited for, and its failure goes through the retry dialog ("I" runs it
+// again with the whole list). A job given up (Esc or N while the printer
+// was busy, a capital N typed, "N" to a printer error) is abandoned instead.
+void end_print_job();

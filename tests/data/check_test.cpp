@@ -67,7 +67,7 @@ TEST_P(BrokenDatabase, ExportRefusesOrWarns) {
         Database::data_file_name = "KONYVTAR.KDT";
         if (DatabaseFiles::read_attempt() == 0) {
             ASSERT_EQ(status, 0) << err;
-            EXPECT_NE(err.find("KONYVTAR.KDT ends in a partial record after 200 whole ones"), std::string::npos) << err;
+            EXPECT_NE(err.find("KONYVTAR.KDT ends in a partial record (5 stray bytes) after 200 whole ones"), std::string::npos) << err;
             const std::string csv = read("out.csv");
             EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 201);
             return;

@@ -59,6 +59,17 @@ TEST_F(CommandLine, FormatFromOptionElseExtensionElseCsv) {
     EXPECT_NE(read("d.sql").find("BEGIN;\nCREATE TABLE \"KONYVTAR\""), std::string::npos);
 }
 
+TEST_F(CommandLine, ExportOverTheDatabasesOwnFileIsRefused) {
+    copy_sample();
+    const std::string data = read("KONYVTAR.KDT"), form = read("KONYVTAR.KFO");
+    for (const char* out : {"KONYVTAR.KDT", "konyvtar.kfo"}) {
+        EXPECT_EQ(run({"export", "KONYVTAR", "-o", out, "-f", "csv"}), 1);
+        EXPECT_NE(err.find("is a file of the database being exported"), std::string::npos) << err;
+    }
+    EXPECT_EQ(read("KONYVTAR.KDT"), data);
+    EXPECT_EQ(read("KONYVTAR.KFO"), form);
+}
+
 TEST_F(CommandLine, MissingDatabaseIsRefused) {
     EXPECT_EQ(run({"export", "NOPE", "-o", "x.csv"}), 1);
     EXPECT_NE(err.find("NOPE.KFO: file not found"), std::string::npos) << err;

@@ -2,6 +2,8 @@
 // past: fields, row width, rows, a value's length, an existing database.
 #include "data_fixture.h"
 
+#include <sys/file.h>
+
 namespace {
 
 // A CSV of `columns` headings A1.. and `rows` rows of `value` each.
@@ -79,6 +81,21 @@ TEST_F(ExistingDatabase, IsRefusedWhateverTheCaseAndReplacedWithForce) {
     ASSERT_EQ(run({"import", "in.csv", "-o", "konyvtar", "--force"}), 0) << err;
     EXPECT_EQ(entries(), (std::vector<std::string>{"KONYVTAR.KDT", "KONYVTAR.KFO", "in.csv"}));
     EXPECT_EQ(read("KONYVTAR.KDT").substr(1, 3), "new");
+}
+
+TEST_F(ExistingDatabase, OpenInKorvalisIsNotReplaced) {
+    copy_sample();
+    const std::string before = read("KONYVTAR.KDT");
+    write("in.csv", "A\r\nnew\r\n");
+    // korvalis holds an exclusive flock on the data file of the database
+    // it has open; another open file description stands in for it here.
+    const int fd = open("KONYVTAR.KDT", O_RDONLY);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(run({"import", "in.csv", "-o", "KONYVTAR", "--force"}), 1);
+    EXPECT_NE(err.find("korvalis has this database open"), std::string::npos) << err;
+    EXPECT_EQ(read("KONYVTAR.KDT"), before);
+    close(fd);
+    EXPECT_EQ(run({"import", "in.csv", "-o", "KONYVTAR", "--force"}), 0) << err;
 }
 
 TEST_F(ExistingDatabase, NameLongerThanEightOrWithASeparatorIsAUsageError) {

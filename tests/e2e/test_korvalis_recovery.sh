@@ -77,7 +77,12 @@ e2e_keys s
 e2e_wait_for "║ Adatbázis betöltés"
 e2e_keys Enter
 e2e_wait_for "│ KONYVTAR.KDT KONYV~01.KDT <..>"
+# The highlight moves to the copy: the row's colours change.
+picker_row() { e2e_tmux capture-pane -p -e -t "$e2e_session" | grep -F "KONYV~01.KDT"; }
+before=$(picker_row)
 e2e_keys Right
+moved() { [ "$(picker_row)" != "$before" ]; }
+e2e_poll moved || e2e_fail "the highlight did not move to the copy"
 e2e_keys Enter
 e2e_wait_for "Adatszám:  200"
 e2e_keys Right

@@ -98,6 +98,17 @@ keys Space
 wait_for "Egy kis bevezetö"
 screen | grep -qF "Aktuális sor" && fail "the article screen did not give way to the menu"
 
+# The sixth entry is saved in UTF-8 with a byte-order mark and CR LF: every
+# accent shows, ő and ű among them, and the letters the code page lacks as
+# the closest it has (Ű as Ü, Ó as O).
+keys Down Down Down Down Down Enter
+wait_for "A szöveg teljes hossza : 18"
+wait_for "Ebben a rovatban azokat a trükköket gyűjtjük össze, amelyekkel a hős"
+wait_for "  ÜRHAJOS KALAND"
+wait_for "  A címképernyőn üsd le egymás után: K, R, E, M. A főhős űrhajója ettől"
+keys Space
+wait_for "Egy kis bevezetö"
+
 keys Escape
 wait_for_end
 

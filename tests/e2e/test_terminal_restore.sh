@@ -60,6 +60,15 @@ cases=(
     "SIGTERM|signal TERM|143"
     "SIGHUP|signal HUP|129"
     "SIGINT from outside|signal INT|130"
+    "SIGUSR1|signal USR1|138"
+    "SIGUSR2|signal USR2|140"
+    "SIGALRM|signal ALRM|142"
+    "SIGXCPU|signal XCPU|152"
+    "SIGPROF|signal PROF|155"
+    "SIGVTALRM|signal VTALRM|154"
+    "a real-time signal|signal RTMIN+2|$((128 + $(kill -l RTMIN+2)))"
+    "SIGPIPE, ignored|ignored PIPE|0"
+    "SIGXFSZ, ignored|ignored XFSZ|0"
     "crash (SIGSEGV)|signal SEGV|139"
     "abort (SIGABRT)|signal ABRT|134"
 )
@@ -72,6 +81,13 @@ for c in "${cases[@]}"; do
     case $how in
         keys*) e2e_keys ${how#keys } ;;
         signal*) kill -s "${how#signal }" "$pid" ;;
+        ignored*)
+            # The probe goes on: a key still shows, then it ends normally.
+            kill -s "${how#ignored }" "$pid"
+            e2e_keys -H 62
+            e2e_wait_for "key: 98"
+            expect_raw_mode "$what"
+            e2e_keys q q ;;
     esac
     expect_restored "$what" "$rc" yes
 done

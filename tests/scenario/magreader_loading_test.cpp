@@ -1,11 +1,15 @@
 // Articles that cannot be shown: each ends the program with status 0 and
 // leaves its message on the screen.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
 #include "console/keys.h"
+#include "magreader/line_store.h"
 #include "tests/scenario/magreader_fixture.h"
 
 namespace {
@@ -52,6 +56,66 @@ TEST_F(MagreaderLoading, FailuresEndTheProgramWithTheirMessage) {
             EXPECT_EQ(headless::row_text(11, 1, 1), "\xC9");
         }
     }
+}
+
+// An article far beyond the limits is refused after reading what the limits
+// allow, not after holding all of it: a 4 GB file (sparse, so it costs no
+// disk) gives its failure at once.
+TEST_F(MagreaderLoading, AFileFarBeyondTheLimitsIsRefusedWithoutReadingItAll) {
+    const std::string full_page = [] {
+        std::string lines;
+        for (int i = 0; i < 451; ++i) lines += std::string(80, 'a') + "\r\n";
+        return lines;
+    }();
+    struct Case {
+        const char* what;
+        std::function<void(int fd)> fill;
+        magreader::LoadResult::Outcome outcome;
+        int failure_number;
+    };
+    const Case cases[] = {
+        {"4 GB of one line", [](int fd) { ASSERT_EQ(ftruncate(fd, int64_t{4} << 30), 0); },
+         magreader::LoadResult::failed, magreader::line_too_wide_failure},
+        {"4 GB of line ends",
+         [](int fd) {
+             std::string ends(1 << 20, '\n');
+             ASSERT_EQ(write(fd, ends.data(), ends.size()), static_cast<ssize_t>(ends.size()));
+             ASSERT_EQ(ftruncate(fd, int64_t{4} << 30), 0);
+         },
+         magreader::LoadResult::too_long, 0},
+        {"1000 lines of 80 UTF-8 letters",
+         [](int fd) {
+             std::string line;
+             for (int i = 0; i < 80; ++i) line += "\xC3\xA1";  // á
+             line += "\n";
+             for (int i = 0; i < 1000; ++i)
+                 ASSERT_EQ(write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+         },
+         magreader::LoadResult::too_long, 0},
+        {"the largest article within the limits",
+         [&](int fd) { ASSERT_EQ(write(fd, full_page.data(), full_page.size()), static_cast<ssize_t>(full_page.size())); },
+         magreader::LoadResult::loaded, 0},
+        {"one line more",
+         [&](int fd) {
+             std::string more = full_page + "x";
+             ASSERT_EQ(write(fd, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+         },
+         magreader::LoadResult::too_long, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("pc1");
+        int fd = open("pc1", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        c.fill(fd);
+        close(fd);
+        const auto started = std::chrono::steady_clock::now();
+        const magreader::LoadResult result = magreader::read_article("pc1");
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.failure_number, c.failure_number);
+    }
+    std::filesystem::remove("pc1");
 }
 
 }  // namespace

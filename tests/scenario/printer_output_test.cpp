@@ -203,6 +203,80 @@ TEST_F(PrinterOutput, PrinterErrorGivenUpSkipsTheRestAndRetriedGoesOn) {
     }
 }
 
+TEST_F(PrinterOutput, EachListIsOneJobEndedAfterItsLastPage) {
+    fill(3);
+    run([] { print_list(ListKind::full); });
+    EXPECT_EQ(headless::printer_jobs_ended(), 1);
+    run([] { print_list(ListKind::full); });
+    EXPECT_EQ(headless::printer_jobs_ended(), 2);
+    EXPECT_EQ(headless::printer_jobs_abandoned(), 0);
+}
+
+TEST_F(PrinterOutput, AJobThatFailsAtItsEndIsReportedWithThatList) {
+    for (const bool retry : {false, true}) {
+        SCOPED_TRACE(retry ? "I" : "N");
+        SetUp();
+        fill(3);
+        headless::set_printer_job_error(160);
+        std::string dialog_line, printed_then;
+        headless::on_present([&] {
+            const std::string line = headless::row_utf8(13);
+            if (dialog_line.empty() && line.find("Próbálkozzak") != std::string::npos) {
+                dialog_line = line;
+                printed_then = printed();
+            }
+        });
+        keys({headless::after(200, key(retry ? 'I' : 'N'))});
+        run([] { print_list(ListKind::full); });
+        headless::on_present(nullptr);
+        EXPECT_NE(dialog_line.find("Hiba eszközre történö írás közben! Próbálkozzak újra? (I / N)"),
+                  std::string::npos);
+        // The whole list had gone out: the failure belongs to it.
+        EXPECT_EQ(printed_then, reset_sequence + heading(1) + rows(1, 3) + form_feed);
+        EXPECT_EQ(headless::printer_jobs_ended(), retry ? 1 : 0);
+        EXPECT_EQ(headless::printer_jobs_abandoned(), retry ? 0 : 1);
+        TearDown();
+    }
+}
+
+TEST_F(PrinterOutput, TheHelpRowsShowWhileTheListWaitsForItsPrinter) {
+    fill(3);
+    headless::set_printer_busy_ms(400);  // every write held for 0.4 s
+    std::string help_24, help_25;
+    bool before_first_byte = false;
+    headless::on_present([&] {
+        if (!help_24.empty()) return;
+        help_24 = headless::row_utf8(24);
+        help_25 = headless::row_utf8(25);
+        before_first_byte = printed().empty();
+    });
+    run([] { print_list(ListKind::full); });
+    headless::on_present(nullptr);
+    EXPECT_NE(help_24.find("Adatbázis nyomtatása."), std::string::npos) << help_24;
+    EXPECT_NE(help_25.find("Esc - gombra megszakítom a nyomtatást!"), std::string::npos) << help_25;
+    EXPECT_TRUE(before_first_byte) << "the help showed only after the printer took bytes";
+    EXPECT_EQ(printed(), reset_sequence + heading(1) + rows(1, 3) + form_feed);
+}
+
+TEST_F(PrinterOutput, EscOrNWhileThePrinterHoldsAWriteGivesTheListUpAtOnce) {
+    for (const uint8_t stop : {uint8_t{27}, uint8_t{'N'}}) {
+        SCOPED_TRACE(stop);
+        SetUp();
+        fill(70);
+        headless::set_printer_busy_ms(10000);  // the printer takes nothing for 10 s
+        // 'x' is read and printing goes on; the stop key ends it.
+        keys({headless::after(300, key('x')), headless::after(300, key(stop))});
+        const int64_t started = headless::now_ms();
+        run([] { print_list(ListKind::full); });
+        EXPECT_LT(headless::now_ms() - started, 10000) << "waited for the printer after the key";
+        EXPECT_EQ(printed(), "") << "nothing went out, not even the form feed";
+        EXPECT_EQ(last_key.code, stop);
+        EXPECT_EQ(headless::printer_jobs_abandoned(), 1);
+        EXPECT_EQ(headless::printer_jobs_ended(), 0);
+        TearDown();
+    }
+}
+
 TEST_F(PrinterOutput, PageHeadingLineAndDate) {
     EXPECT_EQ(printed_date(console::Date{1991, 5, 7, 2}), "1991.5.7.");
     EXPECT_EQ(printed_date(console::Date{2026, 12, 31, 4}), "2026.12.31.");

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "console/printer.h"
+#include "console/terminal/printer_wait.h"
 
 namespace {
 
@@ -120,7 +124,7 @@ TEST_F(PrinterChannel, CommandThatCannotStartIsNotReady) {
     }
 }
 
-TEST_F(PrinterChannel, CommandThatDiesGivesAWriteFaultAndARetryStartsItAgain) {
+TEST_F(PrinterChannel, CommandThatDiesGivesAWriteFaultAndTheProgramLivesOn) {
     target("|head -c 4 > '" + at("job.out") + "'");
     ASSERT_EQ(send("1234"), 0);
     int err = 0;
@@ -135,10 +139,111 @@ TEST_F(PrinterChannel, CommandThatDiesGivesAWriteFaultAndARetryStartsItAgain) {
     struct sigaction current {};
     sigaction(SIGPIPE, nullptr, &current);
     EXPECT_EQ(current.sa_handler, SIG_DFL);
+    EXPECT_EQ(read_bytes(at("job.out")), "1234");
 
-    ASSERT_EQ(send("abcdef"), 0);  // the retry runs the command again
+    // Given up, the job is forgotten: the next job starts afresh.
+    console::printer_abandon_job();
+    target("|cat > '" + at("next.out") + "'");
+    ASSERT_EQ(send("next"), 0);
+    EXPECT_EQ(console::printer_end_job(), 0);
+    EXPECT_EQ(read_bytes(at("next.out")), "next");
+}
+
+TEST_F(PrinterChannel, EachJobRunsTheCommandOnceAndEndsItWithEndOfFile) {
+    target("|wc -c >> '" + at("counts") + "'");
+    ASSERT_EQ(send("abc"), 0);
+    ASSERT_EQ(send("de"), 0);
+    // The command has the bytes but not yet its end of file: nothing counted.
+    EXPECT_EQ(read_bytes(at("counts")), "");
+    EXPECT_EQ(console::printer_end_job(), 0);  // waits for it to finish
+    EXPECT_EQ(read_bytes(at("counts")), "5\n");
+    ASSERT_EQ(send("12345678"), 0);
+    EXPECT_EQ(console::printer_end_job(), 0);
+    EXPECT_EQ(read_bytes(at("counts")), "5\n8\n");
+    EXPECT_EQ(console::printer_end_job(), 0);  // no job: nothing runs
+    EXPECT_EQ(read_bytes(at("counts")), "5\n8\n");
+}
+
+TEST_F(PrinterChannel, ACommandThatFailsAtItsEndIsReportedAndARetryRunsTheWholeJobAgain) {
+    // Fails until the file "ok" exists; each run appends what it got.
+    target("|cat >> '" + at("job.out") + "' && test -e '" + at("ok") + "'");
+    ASSERT_EQ(send("line 1\r\n"), 0);
+    ASSERT_EQ(send("line 2\r\n"), 0);
+    EXPECT_EQ(console::printer_end_job(), 160);
+    EXPECT_EQ(read_bytes(at("job.out")), "line 1\r\nline 2\r\n");
+    std::ofstream(at("ok")) << "";
+    EXPECT_EQ(console::printer_end_job(), 0);
+    EXPECT_EQ(read_bytes(at("job.out")), "line 1\r\nline 2\r\nline 1\r\nline 2\r\n");
+}
+
+TEST_F(PrinterChannel, FileTargetsStayOpenFromJobToJob) {
+    target(at("out.prn"));
+    ASSERT_EQ(send("a"), 0);
+    EXPECT_EQ(console::printer_end_job(), 0);
+    fs::remove(at("out.prn"));  // still open: the next job goes to the same file
+    ASSERT_EQ(send("b"), 0);
+    EXPECT_EQ(console::printer_end_job(), 0);
+    EXPECT_FALSE(fs::exists(at("out.prn")));
+}
+
+// A waiter that answers "a key came" every time, counting its calls.
+int waits = 0;
+terminal::PrinterWake key_at_once(int, short, int) {
+    ++waits;
+    return terminal::PrinterWake::key;
+}
+
+TEST_F(PrinterChannel, APrinterThatTakesNothingWaitsThroughTheWaiterAndAKeyEndsTheWait) {
+    terminal::set_printer_waiter(key_at_once);
+    target("|sleep 30");
+    std::string list(200 * 1024, 'r');  // far more than a pipe holds
+    size_t sent = 0;
+    waits = 0;
+    int result = console::printer_write(reinterpret_cast<const uint8_t*>(list.data()), list.size(), &sent);
+    EXPECT_EQ(result, console::printer_key_waiting);
+    EXPECT_EQ(waits, 1);
+    EXPECT_GT(sent, 0u);  // what the pipe took went out
+    EXPECT_LT(sent, list.size());
+    // The command does not end by itself: its end is waited for the same way.
+    EXPECT_EQ(console::printer_end_job(), console::printer_key_waiting);
+    EXPECT_EQ(waits, 2);
+    auto started = std::chrono::steady_clock::now();
+    console::printer_abandon_job();  // ends the command, without waiting 30 s
+    terminal::set_printer_waiter(nullptr);
+    target("|cat > '" + at("after.out") + "'");
+    ASSERT_EQ(send("after"), 0);
+    EXPECT_EQ(console::printer_end_job(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(read_bytes(at("after.out")), "after");
+}
+
+TEST_F(PrinterChannel, AFifoReadSlowlyGetsEveryByte) {
+    ASSERT_EQ(mkfifo(at("fifo").c_str(), 0600), 0);
+    // A reader that takes its bytes in small pieces with pauses between.
+    pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        execl("/usr/bin/timeout", "timeout", "30", "/bin/sh", "-c",
+              ("exec 3<>'" + at("fifo") + "'; while dd bs=16384 count=1 <&3 2>/dev/null | cat >> '" +
+               at("got") + "' && [ $(stat -c %s '" + at("got") + "') -lt 200000 ]; do sleep 0.05; done")
+                  .c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    target(at("fifo"));
+    // The reader opens the FIFO: wait for it so the open does not find no reader.
+    int result = 152;
+    std::string list(200000, 'q');
+    for (int i = 0; i < 200 && result == 152; ++i) {
+        result = send(list);
+        if (result == 152) usleep(10000);
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(console::printer_end_job(), 0);
     console::printer_close();
-    EXPECT_EQ(read_bytes(at("job.out")), "abcd");
+    int status = 0;
+    waitpid(reader, &status, 0);
+    EXPECT_EQ(read_bytes(at("got")), list);
 }
 
 }  // namespace

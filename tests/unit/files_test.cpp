@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "console/dos_errors.h"
 #include "console/files_testing.h"
 
 namespace {
@@ -577,3 +578,38 @@ TEST_F(Directories, CurrentDirectoryAndRelativeSearch) {
 }
 
 }  // namespace
+
+// ---- the folder limit of fuzzed runs --------------------------------------------
+
+TEST_F(Files, AConfinedRunCannotLeaveItsFolderNorWriteOutsideIt) {
+    fs::create_directory(at("inner"));
+    fs::create_directory(at("inner/sub"));
+    std::ofstream(at("outside.KDT")) << "x";
+    std::ofstream(at("inner/inside.KDT")) << "y";
+    ft::confine_to(at("inner"));
+    struct Undo {
+        std::string cwd = fs::current_path().string();
+        ~Undo() {
+            ft::confine_to("");
+            fs::current_path(cwd);
+        }
+    } undo;
+
+    // Inside: everything works, down and back up to the folder itself.
+    EXPECT_EQ(save("inner/new.KDT", 1, 'a'), 0);
+    EXPECT_EQ(console::rename_file(at("inner/new.KDT"), at("inner/sub/moved.KDT")), 0);
+    EXPECT_EQ(console::delete_file(at("inner/sub/moved.KDT")), 0);
+    EXPECT_EQ(console::change_directory(at("inner/sub")), 0);
+    EXPECT_EQ(console::change_directory(".."), 0);
+
+    // Outside: refused, and nothing there changed.
+    EXPECT_EQ(console::change_directory(".."), console::dos::path_not_found);
+    EXPECT_EQ(console::change_directory("/"), console::dos::path_not_found);
+    EXPECT_EQ(save("outside.KDT", 1, 'b'), console::dos::access_denied);
+    EXPECT_EQ(save("inner/../other.KDT", 1, 'b'), console::dos::access_denied);
+    EXPECT_EQ(console::rename_file(at("inner/inside.KDT"), at("moved.KDT")), console::dos::access_denied);
+    EXPECT_EQ(console::rename_file(at("outside.KDT"), at("inner/taken.KDT")), console::dos::access_denied);
+    EXPECT_EQ(console::delete_file(at("outside.KDT")), console::dos::access_denied);
+    EXPECT_EQ(names(), (std::vector<std::string>{"inner", "outside.KDT"}));
+    EXPECT_EQ(console::current_directory(), fs::canonical(at("inner")).string());
+}

@@ -314,6 +314,53 @@ TEST(KeyDecoder, UnknownSequencesAreConsumedWhole) {
     });
 }
 
+TEST(KeyDecoder, ControlStringsAreConsumedToTheirEnd) {
+    const std::string BEL = "\x07", ST = ESC + "\\";
+    check_table({
+        {ESC + "]11;rgb:0/0/0" + BEL, ""},                 // background colour answer
+        {ESC + "]11;rgb:0000/0000/0000" + ST + "x", "120"},
+        {ESC + "]0;title" + BEL + "ab", "97 98"},
+        {ESC + "P1$r0;1m" + ST + "y", "121"},              // DCS: a setting answer
+        {ESC + "P1+r6b637531=1B4F41" + ST, ""},            // DCS: a terminfo answer
+        {ESC + "_Gi=1;OK" + ST + "z", "122"},              // APC
+        {ESC + "^private" + ST, ""},                       // PM
+        {ESC + "Xstart of string" + ST + "a", "97"},       // SOS
+        {ESC + "]52;c;aGVsbG8=" + "\x18" + "b", "98"},      // CAN cancels the string
+        {ESC + "]11;?" + ESC + "[A", "0,72*"},              // another ESC ends it and is read
+        {ESC + "]8;;\xc3\xa9" + BEL + "\xc3\xa9", "130"},  // UTF-8 inside is not typed
+    });
+}
+
+TEST(KeyDecoder, AControlStringIntroducerAloneIsAnAltKey) {
+    // Alt+], Alt+P ... send the same two bytes; nothing follows them in time.
+    const Case cases[] = {
+        {ESC + "]", "93"},
+        {ESC + "P", "0,25"},
+        {ESC + "X", "0,45"},
+        {ESC + "]11;r", "93 49 49 59 114"},   // cut short: taken apart, never lost
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        KeyDecoder d;
+        std::vector<InputEvent> out;
+        console::decode_bytes(d, c.bytes, 0, out);
+        EXPECT_EQ(describe(out), "");
+        console::decode_timeout(d, console::esc_timeout_ms, out);
+        EXPECT_EQ(describe(out), c.keys);
+    }
+}
+
+TEST(KeyDecoder, AnOverlongControlStringIsSkippedWithoutBeingKept) {
+    const std::string bytes = ESC + "]52;c;" + std::string(20000, 'Q') + ESC + "\\" + "a";
+    EXPECT_EQ(together(bytes), "97");
+    for (size_t at : {size_t{3}, size_t{5000}, size_t{20005}, bytes.size() - 2, bytes.size() - 1})
+        EXPECT_EQ(split(bytes, at), "97") << "split at " << at;
+    KeyDecoder d;
+    std::vector<InputEvent> out;
+    console::decode_bytes(d, bytes.substr(0, 10000), 0, out);
+    EXPECT_LE(d.pending.size(), 4096u);
+}
+
 // Pasted text is typed: its keys are marked as pasted (never dropped as typed
 // ahead), line ends are Enter (CR LF once), a Tab is a space, and control
 // codes and sequences inside are dropped, so a paste cannot act as a

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "korvalis/listing/sum_count.h"
 
 namespace {
@@ -83,6 +87,11 @@ public:
             "localedef -i hu_HU -f UTF-8 " + folder_ + "/hu_HU.UTF-8 >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0) return;
         setenv("LOCPATH", folder_.c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+        // newlocale keeps the search list it builds from LOCPATH: the C
+        // library's allocation, not one of ours.
+        __lsan::ScopedDisabler library_allocation;
+#endif
         take("hu_HU.UTF-8");
     }
     ~CommaLocale() {

@@ -1,0 +1,105 @@
+// korvalis-data's import from any bytes: CSV, TSV, JSON Lines or an SQLite
+// file. The reader either refuses the input or gives a table whose cells
+// are all there (every row as wide as the heading row, the cells' ends in
+// order inside the text) and at most one row past 5000; the whole import
+// either refuses or writes a database that loads, with the rows the table
+// had.
+//
+// Input: a byte choosing the format (bits 0-1: csv, tsv, jsonl, sqlite;
+// bit 2: --replace-unknown), then the file's bytes.
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "korvalis/database/database.h"
+#include "korvalis/database/database_files.h"
+#include "korvalis_data/commands.h"
+#include "korvalis_data/sqlite_file.h"
+#include "korvalis_data/text_readers.h"
+#include "console/files_testing.h"
+#include "fuzz_check.h"
+#include "fuzz_folder.h"
+
+using korvalis_data::Format;
+using korvalis_data::Table;
+
+namespace {
+
+std::string folder;
+
+constexpr Format formats[4] = {Format::csv, Format::tsv, Format::jsonl, Format::sqlite};
+constexpr const char* extensions[4] = {"csv", "tsv", "jsonl", "sqlite"};
+
+void check_table(const Table& t) {
+    FUZZ_CHECK(t.rows() <= static_cast<size_t>(max_rows) + 1, "the reader went on past 5001 rows");
+    FUZZ_CHECK(t.ends.size() == t.rows() * t.columns(), "a row with a missing or extra cell");
+    uint32_t previous = 0;
+    for (uint32_t end : t.ends) {
+        FUZZ_CHECK(end >= previous && end <= t.text.size(), "cell ends out of order or past the text");
+        previous = end;
+    }
+}
+
+// The table the reader makes of the bytes, or false when it refuses them.
+bool read_table(Format format, const std::string& bytes, Table& table) {
+    try {
+        korvalis_data::SavedLayout layout;
+        std::string copy = bytes;  // SQLite works on the bytes in place
+        switch (format) {
+            case Format::csv: table = korvalis_data::read_csv(bytes, "in", max_rows); break;
+            case Format::tsv: table = korvalis_data::read_tsv(bytes, "in", max_rows); break;
+            case Format::jsonl: table = korvalis_data::read_jsonl(bytes, "in", max_rows); break;
+            default: table = korvalis_data::read_sqlite(copy, "in", "", max_rows, layout); break;
+        }
+    } catch (const korvalis_data::Refusal&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    folder = make_fuzz_folder("fuzz_data_import");
+    console::files_testing::confine_to(folder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const int kind = data[0] & 3;
+    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    Table table;
+    const bool readable = read_table(formats[kind], bytes, table);
+    if (readable) check_table(table);
+
+    const std::string input = folder + "/in." + extensions[kind];
+    std::ofstream(input, std::ios::binary | std::ios::trunc) << bytes;
+    korvalis_data::Options o;
+    o.command = "import";
+    o.input = input;
+    o.output = folder + "/OUT";
+    o.format = formats[kind];
+    o.force = true;
+    o.replace_unknown = data[0] & 4;
+    int status = -1;
+    try {
+        status = korvalis_data::import_command(o);
+    } catch (const korvalis_data::Refusal&) {
+    } catch (const korvalis_data::UsageError&) {
+        FUZZ_CHECK(false, "the same command line is a usage error for some input");
+    }
+    if (status != 0) return 0;
+
+    FUZZ_CHECK(readable, "an input the reader refuses was imported");
+    Database::clear_rows();
+    Database::data_file_name = folder + "/OUT.KDT";
+    Database::form_file_name = folder + "/OUT.KFO";
+    FUZZ_CHECK(DatabaseFiles::read_attempt() == 0, "the imported database does not load");
+    FUZZ_CHECK(static_cast<size_t>(Database::row_count) == table.rows(), "the import lost or added rows");
+    Database::clear_rows();
+    return 0;
+}
