@@ -15,7 +15,7 @@
 
 #include "console/terminal/terminal_render.h"
 #include "console/video.h"
-#include "terminal_model.h"
+#include "tests/terminal/terminal_model.h"
 #include "fuzz_check.h"
 
 using terminal::Caps;

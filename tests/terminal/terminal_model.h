@@ -1,8 +1,9 @@
-// A minimal xterm for the renderer's fuzz target: it replays what the
-// renderer sends (cursor moves, SGR, erases, scroll regions, UTF-8 text)
-// onto a grid of cells, and tells whether the grid shows a page. The same
-// model as tests/terminal/render_model.h, but it reports the first thing it
-// did not expect instead of failing a test, so it needs no test framework.
+// A small xterm: it replays the bytes the renderer sends (cursor moves, SGR,
+// erases, the scroll region, index and reverse index, UTF-8 text) on a grid
+// of cells, erasing in the current background or, for a terminal without
+// bce, in the default colours; and tells whether the grid shows a page. It
+// reports the first thing it did not expect instead of failing a test, so
+// the renderer's tests (render_model.h) and its fuzz target share it.
 #pragma once
 #include <algorithm>
 #include <cctype>
@@ -218,23 +219,33 @@ inline std::string cell_mismatch(Model& m, const uint8_t* page, int col, int row
 }
 
 // How the model differs from the frame (page, border and cursor), or "".
-inline std::string screen_mismatch(Model& m, const terminal::Frame& f, const terminal::Caps& caps) {
+// The model shows the page from page row view_top on its first row (2 when
+// a window one row short hides row 1).
+inline std::string screen_mismatch(Model& m, const terminal::Frame& f, const terminal::Caps& caps,
+                                   int view_top = 1) {
     if (!m.error.empty()) return m.error;
-    for (int r = 1; r <= console::screen_rows; ++r)
+    int shown_rows = std::min(console::screen_rows, m.rows);
+    // A terminal that wraps at once cannot be written in its last cell.
+    auto unwritable = [&](int c, int r) {
+        return caps.auto_margin && !caps.eat_newline && c == m.cols && r == m.rows;
+    };
+    const uint8_t* shown_page = f.page + (view_top - 1) * console::row_bytes;
+    for (int r = 1; r <= shown_rows; ++r)
         for (int c = 1; c <= console::screen_columns; ++c) {
-            std::string d = cell_mismatch(m, f.page, c, r, f.mono, caps.colors);
-            if (!d.empty()) return d;
+            if (unwritable(c, r)) continue;
+            std::string d = cell_mismatch(m, shown_page, c, r, f.mono, caps.colors);
+            if (!d.empty()) return d + " (page row " + std::to_string(r + view_top - 1) + ")";
         }
     Style border = terminal::border_style(f.border, f.mono, caps.colors);
     for (int r = 1; r <= m.rows; ++r)
         for (int c = 1; c <= m.cols; ++c)
-            if (c > console::screen_columns || r > console::screen_rows) {
+            if ((c > console::screen_columns || r > console::screen_rows) && !unwritable(c, r)) {
                 if (m.at(c, r).ch != U' ') return at_cell("border character", c, r);
                 if (m.at(c, r).sgr.bg != border.bg) return at_cell("border background", c, r);
             }
     if (m.cursor_visible != f.cursor_visible) return "cursor visibility";
     if (f.cursor_visible) {
-        if (m.x + 1 != f.cursor_column || m.y + 1 != f.cursor_row) return "cursor position";
+        if (m.x + 1 != f.cursor_column || m.y + view_top != f.cursor_row) return "cursor position";
         if (m.wrap_pending) return "cursor waiting to wrap";
         if (m.cursor_style != f.cursor_style) return "cursor style";
     }
