@@ -98,3 +98,36 @@ e2e_korvalis_load_sample() {
     e2e_keys Enter
     e2e_wait_for "Adatszám:  200"
 }
+
+# korvalis, with the sample loaded and a pull-down of Start open: Felvitel's
+# grid opened, an X typed after row 1's author and the field left with Enter,
+# then the grid left with Esc (the Felvitel pull-down stays open).
+e2e_korvalis_change_row1() {
+    e2e_keys Right
+    e2e_wait_for "Adatok felvitele és módosítása"
+    e2e_keys Enter
+    e2e_wait_for "Bárány Kelemen      │A csendes tó titka"
+    e2e_keys X
+    e2e_wait_for "Bárány KelemenX     │"
+    e2e_keys Enter
+    e2e_poll e2e_cursor_past_first_field || e2e_fail "the edit did not move on to the next field"
+    e2e_keys Escape
+    e2e_wait_for "Adatok felvitele és módosítása"
+}
+e2e_cursor_past_first_field() { [ "$(e2e_tmux display -p -t "$e2e_session" '#{cursor_x}')" -ge 21 ]; }
+
+# korvalis, from the Felvitel pull-down: Mentés, "Adatbázis aktualizálás".
+e2e_korvalis_update() {
+    e2e_keys Escape
+    e2e_wait_for "Adatok bevitele, módosítása az adatbázisban."
+    e2e_keys m
+    e2e_wait_for "║ Adatbázis aktualizálás ║"
+    e2e_keys Enter
+}
+
+# Waits until row 1's changed author (in the files' code page) is in FILE.
+e2e_wait_row1_change_in() {  # FILE
+    local changed
+    changed=$(printf 'B\240r\240ny KelemenX')
+    e2e_poll grep -qaF -- "$changed" "$1" || e2e_fail "the change did not reach $1"
+}

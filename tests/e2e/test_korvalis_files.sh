@@ -25,27 +25,10 @@ e2e_korvalis_load_sample
 e2e_wait_for "Adatsor:    1."
 
 # Felvitel: the grid edits the first field of row 1; an X is added to it.
-e2e_keys Right
-e2e_wait_for "Adatok felvitele és módosítása"
-e2e_keys Enter
-e2e_wait_for "Bárány Kelemen      │A csendes tó titka"
-e2e_keys X
-e2e_wait_for "Bárány KelemenX     │"
-e2e_keys Enter
-in_next_field() { [ "$(e2e_tmux display -p -t "$e2e_session" '#{cursor_x}')" -ge 21 ]; }
-e2e_poll in_next_field || e2e_fail "the edit did not move on to the next field"
-e2e_keys Escape
-e2e_wait_for "KORVALIS - Adatnyilvántartó rendszer"
+e2e_korvalis_change_row1
 
-# Mentés, "Adatbázis aktualizálás".
-e2e_keys Escape
-e2e_wait_for "Adatok bevitele, módosítása az adatbázisban."
-e2e_keys m
-e2e_wait_for "║ Adatbázis aktualizálás ║"
-e2e_keys Enter
-changed=$(printf 'B\240r\240ny KelemenX')
-written() { grep -qaF -- "$changed" "$data"; }
-e2e_poll written || e2e_fail "the change did not reach $data"
+e2e_korvalis_update
+e2e_wait_row1_change_in "$data"
 
 # Out through Befejezés, "Igen": nothing is left unsaved, so no question.
 e2e_keys Escape

@@ -50,25 +50,9 @@ e2e_wait_gone "║ Adatbázis betöltés"
 # The first terminal: row 1 changed in the grid, Mentés, "Adatbázis
 # aktualizálás".
 e2e_session=$first
-e2e_keys Right
-e2e_wait_for "Adatok felvitele és módosítása"
-e2e_keys Enter
-e2e_wait_for "Bárány Kelemen      │A csendes tó titka"
-e2e_keys X
-e2e_wait_for "Bárány KelemenX     │"
-e2e_keys Enter
-in_next_field() { [ "$(e2e_tmux display -p -t "$e2e_session" '#{cursor_x}')" -ge 21 ]; }
-e2e_poll in_next_field || e2e_fail "the edit did not move on to the next field"
-e2e_keys Escape
-e2e_wait_for "KORVALIS - Adatnyilvántartó rendszer"
-e2e_keys Escape
-e2e_wait_for "Adatok bevitele, módosítása az adatbázisban."
-e2e_keys m
-e2e_wait_for "║ Adatbázis aktualizálás ║"
-e2e_keys Enter
-changed=$(printf 'B\240r\240ny KelemenX')
-written() { grep -qaF -- "$changed" "$data"; }
-e2e_poll written || e2e_fail "the change did not reach $data"
+e2e_korvalis_change_row1
+e2e_korvalis_update
+e2e_wait_row1_change_in "$data"
 
 # Still held after the save: the second is refused again.
 e2e_session=$second

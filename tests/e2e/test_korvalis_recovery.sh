@@ -21,17 +21,7 @@ e2e_korvalis_past_title
 e2e_korvalis_load_sample
 
 # Felvitel: an X after the first row's author.
-e2e_keys Right
-e2e_wait_for "Adatok felvitele és módosítása"
-e2e_keys Enter
-e2e_wait_for "Bárány Kelemen      │A csendes tó titka"
-e2e_keys X
-e2e_wait_for "Bárány KelemenX     │"
-e2e_keys Enter
-in_next_field() { [ "$(e2e_tmux display -p -t "$e2e_session" '#{cursor_x}')" -ge 21 ]; }
-e2e_poll in_next_field || e2e_fail "the edit did not move on to the next field"
-e2e_keys Escape
-e2e_wait_for "KORVALIS - Adatnyilvántartó rendszer"
+e2e_korvalis_change_row1
 
 # Befejezés, "Igen": the question about the unsaved rows.
 e2e_keys Escape

@@ -58,22 +58,8 @@ e2e_korvalis_past_title
 e2e_korvalis_load_sample
 e2e_wait_for "Adatsor:    1."
 # A change to save: an X added to the first field of row 1.
-e2e_keys Right
-e2e_wait_for "Adatok felvitele és módosítása"
-e2e_keys Enter
-e2e_wait_for "Bárány Kelemen      │A csendes tó titka"
-e2e_keys X
-e2e_wait_for "Bárány KelemenX     │"
-e2e_keys Enter
-in_next_field() { [ "$(e2e_tmux display -p -t "$e2e_session" '#{cursor_x}')" -ge 21 ]; }
-e2e_poll in_next_field || e2e_fail "the edit did not move on to the next field"
-e2e_keys Escape
-e2e_wait_for "KORVALIS - Adatnyilvántartó rendszer"
-e2e_keys Escape
-e2e_wait_for "Adatok bevitele, módosítása az adatbázisban."
-e2e_keys m
-e2e_wait_for "║ Adatbázis aktualizálás ║"
-e2e_keys Enter
+e2e_korvalis_change_row1
+e2e_korvalis_update
 e2e_wait_for "Lemezírási hiba! Próbálkozzak újra? (I / N)"
 # "I" tries again and fails the same way; the dialog looks the same, so
 # the next key waits until the retry has surely asked again.

@@ -41,22 +41,16 @@ e2e_wait_for "Nyilak-mozgás, Home,End-eleje"
 e2e_keys X
 e2e_wait_for "Bárány KelemenX     │"
 e2e_keys Enter
-in_next_field() { [ "$(e2e_tmux display -p -t "$e2e_session" '#{cursor_x}')" -ge 21 ]; }
-e2e_poll in_next_field || e2e_fail "the edit did not move on to the next field"
+
+e2e_poll e2e_cursor_past_first_field || e2e_fail "the edit did not move on to the next field"
 # The cursor stands on the edited row, which is on the screen.
 cursor_row=$(e2e_tmux display -p -t "$e2e_session" '#{cursor_y}')
 e2e_screen | sed -n "$((cursor_row + 1))p" | grep -qF "Bárány KelemenX" \
     || e2e_fail "the cursor is not on the edited row (pane row $cursor_row)"
 e2e_keys Escape
 e2e_wait_for "Adatok felvitele és módosítása"
-e2e_keys Escape
-e2e_wait_for "Adatok bevitele, módosítása az adatbázisban."
-e2e_keys m
-e2e_wait_for "║ Adatbázis aktualizálás ║"
-e2e_keys Enter
-changed=$(printf 'B\240r\240ny KelemenX')
-written() { grep -qaF -- "$changed" "$data"; }
-e2e_poll written || e2e_fail "the change did not reach $data"
+e2e_korvalis_update
+e2e_wait_row1_change_in "$data"
 e2e_keys Escape
 e2e_wait_for "A memóriában levö (szürt)adatbázis"
 e2e_keys Escape
