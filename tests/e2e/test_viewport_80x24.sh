@@ -41,7 +41,6 @@ e2e_wait_for "Nyilak-mozgás, Home,End-eleje"
 e2e_keys X
 e2e_wait_for "Bárány KelemenX     │"
 e2e_keys Enter
-
 e2e_poll e2e_cursor_past_first_field || e2e_fail "the edit did not move on to the next field"
 # The cursor stands on the edited row, which is on the screen.
 cursor_row=$(e2e_tmux display -p -t "$e2e_session" '#{cursor_y}')
