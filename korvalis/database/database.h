@@ -69,8 +69,9 @@ extern bool data_changed;
 extern bool form_changed;
 extern bool files_deleted;
 
-// Releases rows 1 to the row count; the current row and the row count
-// become 0.
+// Releases every row the table holds, also past a row count a command has
+// narrowed to a working range, and the empty table's placeholder row; the
+// current row and the row count become 0.
 void clear_rows();
 // A new block in the slot numbered by the current row, holding a blank row,
 // which the work row holds too. The caller has chosen the slot (and the row

@@ -82,7 +82,13 @@ void remove_row(int32_t n) {
 }
 
 void clear_rows() {
-    for (int32_t i = 1; i <= row_count; ++i) {
+    // Every block the table holds, not only those up to the count: a run
+    // ended inside a range list leaves the count narrowed to the range, and
+    // one ended inside data entry on an empty table leaves the placeholder
+    // row in slot 1 with a count of 0. The held rows end at the first empty
+    // slot past the count.
+    for (int32_t i = 1; i <= max_rows && (i <= row_count || rows.slots[i] != nullptr); ++i) {
+        if (rows.slots[i] == nullptr) continue;
         release_block(rows.slots[i]);
         rows.slots[i] = nullptr;
     }

@@ -181,6 +181,44 @@ TEST_F(DatabaseModel, ClearingReleasesEveryRowAndZeroesTheCounters) {
     EXPECT_EQ(Database::row_count, 0);
 }
 
+// A run can end while a command holds the table in another shape than the
+// count says (the headless console ends a script by unwinding out of it):
+// clearing must still give back every block.
+TEST_F(DatabaseModel, ClearingReleasesRowsTheCountDoesNotCover) {
+    struct Case {
+        const char* name;
+        int rows;       // appended rows
+        int count;      // the count the command left
+        bool placeholder;
+    };
+    const Case cases[] = {
+        {"a range list of rows 2-3 of 7", 7, 3, false},
+        {"a range list ending at row 1 of 24", 24, 1, false},
+        {"data entry on an empty table: the placeholder in slot 1", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lay_out({5, 5});
+        for (int i = 0; i < c.rows; ++i) append_row();
+        if (c.placeholder) {
+            Database::current_row = 1;
+            ASSERT_TRUE(Database::can_add_row());
+            Database::add_blank_row();
+        }
+        Database::row_count = c.count;
+        Database::first_row = c.count > 1 ? 2 : 1;
+        Database::clear_rows();
+        EXPECT_EQ(Database::blocks_in_use(), 0);
+        EXPECT_EQ(Database::row_count, 0);
+        Database::first_row = 1;
+        // No slot keeps a released block: a new table is only its own rows.
+        append_row();
+        EXPECT_EQ(Database::rows_held(), 1);
+        Database::clear_rows();
+        EXPECT_EQ(Database::blocks_in_use(), 0);
+    }
+}
+
 TEST_F(DatabaseModel, ResetGivesEveryRememberedInputItsStartValue) {
     lay_out({10, 5, 20});
     Database::layout.headings[2] = "Tel";
