@@ -47,10 +47,13 @@ TEST_F(RecoveryCopyTest, TheCopyHoldsEveryRowAndNeverReplacesAFile) {
     Database::first_row = 3;
     Database::row_count = 5;
     FilteredView::mask_on = true;
+    // The program's own filter goes back afterwards: later tests save
+    // filtered lists through it.
+    const auto installed_filter = DatabaseFiles::mask_filter_matches;
     DatabaseFiles::mask_filter_matches = [](int32_t) { return false; };
 
     const RecoveryCopy::Outcome first = RecoveryCopy::write_if_needed();
-    DatabaseFiles::mask_filter_matches = nullptr;
+    DatabaseFiles::mask_filter_matches = installed_filter;
     ASSERT_TRUE(first.written) << first.error;
     EXPECT_EQ(first.data_name, path("KONYV~01.KDT"));
     EXPECT_EQ(Database::first_row, 3) << "the working range is put back";
