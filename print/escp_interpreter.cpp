@@ -79,7 +79,9 @@ private:
         double_width_ = false;
         one_line_wide_ = false;
         set_char_set(set_usa);
-        form_lines_ = options_.form_lines;
+        // The default form applies to the page in progress too, as any
+        // change of the form's length does.
+        set_form_lines(options_.form_lines);
         tabs_.clear();
         for (int t = 8 * pica_advance; t < form_width; t += 8 * pica_advance) tabs_.push_back(t);
     }

@@ -9,6 +9,9 @@ set -uo pipefail
 build=$(cd "$1" && pwd)
 source "$2/tests/e2e/lib.sh"
 e2e_sample_copy "$2"
+# A sanitizer build of korvalis-print: what fontconfig keeps for the life of
+# the process is not a leak (the same suppression as its own tests).
+export LSAN_OPTIONS="suppressions=$2/tests/print/lsan_fontconfig.supp:print_suppressions=0"
 for tool in pdfinfo pdftotext; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is missing (tools/install-deps.sh installs poppler-utils)"
 done
@@ -38,6 +41,8 @@ for name in lista.pdf lista-2.pdf; do
     e2e_wait_for "║ Teljes lista ║"
     e2e_keys Enter
     e2e_poll has_pages "$name" || e2e_fail "$name did not appear with four pages: $(ls "$work")"
+    # korvalis waits for the command to end before it takes keys again.
+    e2e_wait_gone "Esc - gombra megszakítom a nyomtatást!"
     e2e_keys Escape
     e2e_wait_gone "║ Teljes lista ║"
 done
@@ -45,7 +50,8 @@ done
 
 # The rows read back from both, accents included; the first row of the
 # sample stands under the headings of page 1.
-first=$(head -c 81 "$work/KONYVTAR.KDT" | tail -c 80 | iconv -f CP437 -t UTF-8 | cut -d'│' -f1 | sed 's/ *$//')
+first=$(head -c 81 "$work/KONYVTAR.KDT" | tail -c 80 | iconv -f CP437 -t UTF-8 | sed 's/│.*//; s/ *$//')
+[ -n "$first" ] || e2e_fail "no first row read from the data file"
 for name in lista.pdf lista-2.pdf; do
     text=$(pdftotext -layout "$work/$name" - 2>/dev/null)
     printf '%s\n' "$text" | grep -q "Házi könyvtár" || e2e_fail "$name: no header"

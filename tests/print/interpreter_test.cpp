@@ -135,6 +135,14 @@ TEST(PrinterInterpreter, TheFormEndsAPage) {
     const std::vector<Page> inches = interpret("\x1B" "C" + bytes({0, 12}) + "A");
     ASSERT_EQ(inches.size(), 1u);
     EXPECT_EQ(inches[0].form_lines, 72);
+    // ESC @ gives the page in progress the default form back, so the lines
+    // after it still stand on the form (a fuzzed stream found this).
+    std::string reset = "\x1B" "C" + bytes({2}) + "A\x1B@";
+    for (int i = 0; i < 5; ++i) reset += "\r\nB";
+    const std::vector<Page> after_reset = interpret(reset);
+    ASSERT_EQ(after_reset.size(), 1u);
+    EXPECT_EQ(after_reset[0].form_lines, default_form_lines);
+    EXPECT_EQ(after_reset[0].lines.back().row, 5);
 }
 
 TEST(PrinterInterpreter, UnknownSequencesAreSkippedWhole) {
