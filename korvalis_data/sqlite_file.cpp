@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -158,12 +159,13 @@ void refuse_damaged(sqlite3* db, const std::string& shown) {
     const int rc = sqlite3_step(s.stmt);
     if (rc != SQLITE_ROW) throw Refusal(shown + ": not an SQLite database (" + sqlite3_errmsg(db) + ")");
     const unsigned char* t = sqlite3_column_text(s.stmt, 0);
-    const std::string verdict = t == nullptr ? std::string() : reinterpret_cast<const char*>(t);
-    if (verdict != "ok") {
-        std::string first = verdict.substr(0, verdict.find('\n'));
-        if (first.rfind("*** ", 0) == 0) first = verdict.substr(verdict.find('\n') + 1);
-        throw Refusal(shown + ": a damaged SQLite file (" + first.substr(0, first.find('\n')) + ")");
-    }
+    std::string fault = t == nullptr ? std::string() : reinterpret_cast<const char*>(t);
+    if (fault == "ok") return;
+    // The first fault named, without the "*** in database main ***" line.
+    const size_t line_end = fault.find('\n');
+    if (fault.rfind("*** ", 0) == 0 && line_end != std::string::npos) fault.erase(0, line_end + 1);
+    fault.erase(std::min(fault.find('\n'), fault.size()));
+    throw Refusal(shown + ": a damaged SQLite file (" + fault + ")");
 }
 
 }  // namespace
