@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -143,6 +144,30 @@ void read_layout(sqlite3* db, const std::string& shown, SavedLayout& layout) {
     layout.present = !first;
 }
 
+// SQLite trusts a page's cell offsets when it reads a row: a damaged offset
+// is masked into the page, and the cell found there can run past the page
+// into the page cache's own memory, so a damaged file can read as rows whose
+// values depend on what that memory held (one answer in one process, another
+// in the next). Each page's cells are checked as the page is read, and the
+// whole file is checked before any of it is taken, so that a damaged file
+// is refused every time, whatever the pages that a query happens to touch.
+void refuse_damaged(sqlite3* db, const std::string& shown) {
+    sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
+    Statement s;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s.stmt, nullptr) != SQLITE_OK)
+        throw Refusal(shown + ": not an SQLite database (" + sqlite3_errmsg(db) + ")");
+    const int rc = sqlite3_step(s.stmt);
+    if (rc != SQLITE_ROW) throw Refusal(shown + ": not an SQLite database (" + sqlite3_errmsg(db) + ")");
+    const unsigned char* t = sqlite3_column_text(s.stmt, 0);
+    std::string fault = t == nullptr ? std::string() : reinterpret_cast<const char*>(t);
+    if (fault == "ok") return;
+    // The first fault named, without the "*** in database main ***" line.
+    const size_t line_end = fault.find('\n');
+    if (fault.rfind("*** ", 0) == 0 && line_end != std::string::npos) fault.erase(0, line_end + 1);
+    fault.erase(std::min(fault.find('\n'), fault.size()));
+    throw Refusal(shown + ": a damaged SQLite file (" + fault + ")");
+}
+
 }  // namespace
 
 Table read_sqlite(std::string& bytes, const std::string& shown, const std::string& wanted, size_t max_rows,
@@ -160,6 +185,7 @@ Table read_sqlite(std::string& bytes, const std::string& shown, const std::strin
     if (sqlite3_deserialize(c.db, "main", image, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
         throw Refusal(shown + ": not an SQLite database");
     sqlite3_exec(c.db, "PRAGMA cache_size = 8", nullptr, nullptr, nullptr);
+    refuse_damaged(c.db, shown);
 
     std::vector<std::string> tables;
     {
