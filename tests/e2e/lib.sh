@@ -131,3 +131,19 @@ e2e_wait_row1_change_in() {  # FILE
     changed=$(printf 'B\240r\240ny KelemenX')
     e2e_poll grep -qaF -- "$changed" "$1" || e2e_fail "the change did not reach $1"
 }
+
+# korvalis, from the menu bar: Opciók, "Lista" switched to "nyomtatóra",
+# back in the menu bar.
+e2e_korvalis_lists_to_printer() {
+    e2e_keys o
+    e2e_wait_for "Lista képernyöre"
+    local help
+    for help in "Legyen-e hiba elkövetésekor" "Havazás elkerülése" "A listázás eredménye a képrnyöre"; do
+        e2e_keys Down
+        e2e_wait_for "$help"
+    done
+    e2e_keys Enter
+    e2e_wait_for "Lista nyomtatóra"
+    e2e_keys Escape
+    e2e_wait_gone "Lista nyomtatóra"
+}

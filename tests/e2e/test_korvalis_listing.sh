@@ -140,16 +140,7 @@ e2e_keys Escape
 e2e_wait_gone "║ Teljes lista ║"
 
 # The list target: the printer; then the full list printed.
-e2e_keys o
-e2e_wait_for "Lista képernyöre"
-for help in "Legyen-e hiba elkövetésekor" "Havazás elkerülése" "A listázás eredménye a képrnyöre"; do
-    e2e_keys Down
-    e2e_wait_for "$help"
-done
-e2e_keys Enter
-e2e_wait_for "Lista nyomtatóra"
-e2e_keys Escape
-e2e_wait_gone "Lista nyomtatóra"
+e2e_korvalis_lists_to_printer
 e2e_keys l
 e2e_wait_for "║ Teljes lista ║"
 e2e_keys Enter

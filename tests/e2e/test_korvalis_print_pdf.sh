@@ -23,16 +23,7 @@ e2e_keys Escape
 e2e_wait_gone "║ Adatbázis betöltés"
 
 # The list target: the printer.
-e2e_keys o
-e2e_wait_for "Lista képernyöre"
-for help in "Legyen-e hiba elkövetésekor" "Havazás elkerülése" "A listázás eredménye a képrnyöre"; do
-    e2e_keys Down
-    e2e_wait_for "$help"
-done
-e2e_keys Enter
-e2e_wait_for "Lista nyomtatóra"
-e2e_keys Escape
-e2e_wait_gone "Lista nyomtatóra"
+e2e_korvalis_lists_to_printer
 
 pdf_pages() { pdfinfo "$1" 2>/dev/null | sed -n 's/^Pages: *//p'; }
 has_pages() { [ "$(pdf_pages "$work/$1")" = 4 ]; }

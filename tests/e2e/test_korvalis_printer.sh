@@ -36,16 +36,7 @@ start_list() {  # PRINTER
     e2e_wait_for "Adatszám: 1000"
     e2e_keys Escape
     e2e_wait_gone "║ Adatbázis betöltés"
-    e2e_keys o
-    e2e_wait_for "Lista képernyöre"
-    for help in "Legyen-e hiba elkövetésekor" "Havazás elkerülése" "A listázás eredménye a képrnyöre"; do
-        e2e_keys Down
-        e2e_wait_for "$help"
-    done
-    e2e_keys Enter
-    e2e_wait_for "Lista nyomtatóra"
-    e2e_keys Escape
-    e2e_wait_gone "Lista nyomtatóra"
+    e2e_korvalis_lists_to_printer
     e2e_keys l
     e2e_wait_for "║ Teljes lista ║"
     e2e_keys Enter
