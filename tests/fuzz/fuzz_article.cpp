@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/files_testing.h"
+#include "magreader/article_text.h"
 #include "magreader/line_store.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
@@ -93,6 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     if (size % 10 == 0) {
+        // A file is first turned into the code page (an article saved as
+        // UTF-8 is decoded), so it must load as its decoded text does.
+        LineStore::clear();
+        const LoadResult from_text = magreader::fill_line_store(magreader::article_in_code_page(text));
+        const std::vector<std::string> decoded_lines = stored_lines();
         std::ofstream(folder + "/pc3", std::ios::binary | std::ios::trunc) << text;
         LineStore::clear();
         // The reader reads from the current directory; the corpus names
@@ -103,10 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (fchdir(back) != 0) abort();
         close(back);
         check_store();
-        FUZZ_CHECK(from_file.outcome == result.outcome && from_file.failure_number == result.failure_number,
-                   "the file gives another outcome than its bytes");
+        FUZZ_CHECK(from_file.outcome == from_text.outcome && from_file.failure_number == from_text.failure_number,
+                   "the file gives another outcome than its decoded bytes");
         if (from_file.outcome == LoadResult::loaded)
-            FUZZ_CHECK(stored_lines() == want, "the file loads other lines than its bytes");
+            FUZZ_CHECK(stored_lines() == decoded_lines, "the file loads other lines than its decoded bytes");
     }
     return 0;
 }

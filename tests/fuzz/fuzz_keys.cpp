@@ -21,8 +21,10 @@ using console::KeyDecoder;
 
 namespace {
 
-// The decoder keeps at most one overlong sequence's worth of bytes.
-constexpr size_t max_pending = 80;
+// The decoder keeps a terminal's control string (OSC, DCS, APC ...) until
+// its end, up to 4096 bytes, and otherwise at most one overlong sequence's
+// worth of bytes.
+constexpr size_t max_pending = 4096 + 80;
 constexpr int64_t long_after = 1000000;
 
 bool same(const std::vector<InputEvent>& a, const std::vector<InputEvent>& b) {
