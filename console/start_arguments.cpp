@@ -13,6 +13,9 @@
 #endif
 
 namespace console {
+
+const char* program_version() { return KORVALIS_VERSION; }
+
 namespace {
 
 void print_usage(std::FILE* to, const ProgramDescription& program) {
@@ -56,7 +59,7 @@ int handle_start_arguments(int argc, const char* const* argv,
             std::printf("\n%s\n\n%s", program.summary, program.details);
             return std::fflush(stdout) == 0 ? 0 : 1;
         } else if (!options_done && arg == "--version") {
-            std::printf("%s %s\n", program.name, KORVALIS_VERSION);
+            std::printf("%s %s\n", program.name, program_version());
             return std::fflush(stdout) == 0 ? 0 : 1;
         } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
             return usage_error(program, "unknown option: " + arg);

@@ -19,4 +19,7 @@ struct ProgramDescription {
 int handle_start_arguments(int argc, const char* const* argv,
                            const ProgramDescription& program);
 
+// The project's version, which every command prints for --version.
+const char* program_version();
+
 }  // namespace console

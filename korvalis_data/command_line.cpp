@@ -4,11 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "console/start_arguments.h"
 #include "korvalis_data/commands.h"
 
-#ifndef KORVALIS_VERSION
-#define KORVALIS_VERSION "0"
-#endif
 
 namespace korvalis_data {
 
@@ -198,7 +196,7 @@ int run(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("korvalis-data %s\n", KORVALIS_VERSION);
+            std::printf("korvalis-data %s\n", console::program_version());
             return 0;
         }
         if (takes_value(argv[i])) ++i;

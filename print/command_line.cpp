@@ -25,11 +25,6 @@ const char* const usage_text =
     "For each list korvalis prints:  KORVALIS_PRINTER='|korvalis-print -o lista.pdf'\n"
     "Exit status: 0 done, 1 unreadable input or unwritable output, 2 usage error.\n";
 
-#ifndef KORVALIS_VERSION
-#define KORVALIS_VERSION "0"
-#endif
-const char* const version_text = "korvalis-print " KORVALIS_VERSION "\n";
-
 namespace {
 
 std::string lower(std::string s) {

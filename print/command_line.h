@@ -24,6 +24,5 @@ struct Request {
 Request parse_command_line(const std::vector<std::string>& args);
 
 extern const char* const usage_text;
-extern const char* const version_text;
 
 }  // namespace printout

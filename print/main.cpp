@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/start_arguments.h"
 #include "print/command_line.h"
 #include "print/output_file.h"
 #include "print/page_pdf.h"
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
     const Request request = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     switch (request.action) {
         case Request::help: std::fputs(usage_text, stdout); return 0;
-        case Request::version: std::fputs(version_text, stdout); return 0;
+        case Request::version: std::printf("korvalis-print %s\n", console::program_version()); return 0;
         case Request::usage_error:
             std::fprintf(stderr, "korvalis-print: %s\n%s", request.error.c_str(), usage_text);
             return 2;
