@@ -76,6 +76,19 @@ struct Case {
     std::string keys;
 };
 
+// Each case's bytes give no key at once, and its keys at the Esc timeout.
+void expect_keys_at_the_timeout(std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        KeyDecoder d;
+        std::vector<InputEvent> out;
+        console::decode_bytes(d, c.bytes, 0, out);
+        EXPECT_EQ(describe(out), "");
+        console::decode_timeout(d, console::esc_timeout_ms, out);
+        EXPECT_EQ(describe(out), c.keys);
+    }
+}
+
 // Every case decodes to its keys however the bytes are cut into reads.
 void check_table(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
@@ -252,11 +265,7 @@ TEST(KeyDecoder, TimeoutCountsFromTheLatestByte) {
 }
 
 TEST(KeyDecoder, PartialSequencesAreTakenApartAtTheTimeout) {
-    struct TimedOut {
-        std::string bytes;
-        std::string keys;
-    };
-    const TimedOut cases[] = {
+    expect_keys_at_the_timeout({
         {ESC + "[", "91"},              // Alt+[
         {ESC + "O", "0,24"},            // Alt+Shift+O
         {ESC + "[1;", "91 49 59"},
@@ -265,16 +274,7 @@ TEST(KeyDecoder, PartialSequencesAreTakenApartAtTheTimeout) {
         {ESC + "O5", "0,24 53"},
         {ESC + ESC + "[", "27 91"},
         {ESC + "\xc5", "27 ?"},
-    };
-    for (const TimedOut& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.bytes));
-        KeyDecoder d;
-        std::vector<InputEvent> out;
-        console::decode_bytes(d, c.bytes, 0, out);
-        EXPECT_EQ(describe(out), "");
-        console::decode_timeout(d, console::esc_timeout_ms, out);
-        EXPECT_EQ(describe(out), c.keys);
-    }
+    });
 }
 
 TEST(KeyDecoder, BytesAfterALongPauseAreNewKeys) {
@@ -333,21 +333,12 @@ TEST(KeyDecoder, ControlStringsAreConsumedToTheirEnd) {
 
 TEST(KeyDecoder, AControlStringIntroducerAloneIsAnAltKey) {
     // Alt+], Alt+P ... send the same two bytes; nothing follows them in time.
-    const Case cases[] = {
+    expect_keys_at_the_timeout({
         {ESC + "]", "93"},
         {ESC + "P", "0,25"},
         {ESC + "X", "0,45"},
         {ESC + "]11;r", "93 49 49 59 114"},   // cut short: taken apart, never lost
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.bytes));
-        KeyDecoder d;
-        std::vector<InputEvent> out;
-        console::decode_bytes(d, c.bytes, 0, out);
-        EXPECT_EQ(describe(out), "");
-        console::decode_timeout(d, console::esc_timeout_ms, out);
-        EXPECT_EQ(describe(out), c.keys);
-    }
+    });
 }
 
 TEST(KeyDecoder, AnOverlongControlStringIsSkippedWithoutBeingKept) {
