@@ -62,6 +62,10 @@ e2e_wait_for "Nyomj le egy tetszöleges gombot!"
 e2e_keys Space
 e2e_wait_for "Vészmentés: KONYV~01.KDT (KONYVTAR.KDT mentetlen adatai)"
 e2e_keys Space
+# The menu's help line is on the screen under the notice already: wait for
+# the notice itself to go, or the next key arrives while the program still
+# waits on it and is dropped with the keys typed ahead.
+e2e_wait_gone "Vészmentés:"
 e2e_wait_for "Adatbázis létrehozása vagy meglevö betöltése"
 e2e_keys s
 e2e_wait_for "║ Adatbázis betöltés"
