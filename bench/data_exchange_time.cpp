@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -212,7 +213,10 @@ int main(int argc, char** argv) {
     for (const ProcessFigures& p : {export_process, import_process, export_sqlite_process, import_sqlite_process})
         ok = ok && p.median_ms < 50 && p.peak_kb < 5 * 1024;
     std::filesystem::current_path("/");
-    std::filesystem::remove_all(folder);
+    // BENCH_KEEP=1 leaves the database and the outputs, to look at.
+    const char* keep = std::getenv("BENCH_KEEP");
+    if (keep != nullptr && *keep == '1') std::printf("kept: %s\n", folder.c_str());
+    else std::filesystem::remove_all(folder);
     std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");
     return ok ? 0 : 1;
 }

@@ -36,7 +36,10 @@ int export_command(const Options& o) {
     case Format::tsv: bytes = tsv_of_database(o.keep_blanks); break;
     case Format::jsonl: bytes = jsonl_of_database(o.keep_blanks); break;
     case Format::sqlite:
-        sqlite_of_database(o.keep_blanks, [&](std::string_view image) { write_output(o.output, image); });
+        if (to_stdout)
+            sqlite_of_database(o.keep_blanks, [&](std::string_view image) { write_output(o.output, image); });
+        else
+            write_output_through(o.output, [&](const std::string& temp) { write_sqlite_file(o.keep_blanks, temp); });
         break;
     case Format::sql: bytes = sql_of_database(o.keep_blanks); break;
     default: bytes = csv_of_database(o.keep_blanks); break;

@@ -1,6 +1,7 @@
 // The commands' files through the console file layer and the model's reader.
 #include "korvalis_data/files_access.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +164,35 @@ std::string read_input(const std::string& name) {
     const int err = console::read_whole_file(path, bytes);
     if (err != 0) throw Refusal(name + ": " + file_error_text(err));
     return bytes;
+}
+
+std::string input_in_place(const std::string& name) {
+    if (name == "-") return std::string();
+    const std::string disk = console::disk_path(console::resolve_case(code_page_path(name)));
+    struct stat st {};
+    if (::stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+    if (st.st_size > input_limit) throw Refusal(name + ": too large for a korvalis database");
+    // One that cannot be opened is read the usual way, which names the fault.
+    const int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::string();
+    ::close(fd);
+    return disk;
+}
+
+void write_output_through(const std::string& name, const std::function<void(const std::string&)>& fill) {
+    const std::string path = code_page_path(name);
+    console::RecordFile file;
+    int err = console::begin_replace(file, path, 1);
+    if (err == 0) {
+        try {
+            fill(file.temp);
+        } catch (...) {
+            console::abandon_replace(file);
+            throw;
+        }
+        err = console::commit_replace(file);
+    }
+    if (err != 0) throw Refusal(name + ": " + file_error_text(err));
 }
 
 void write_output(const std::string& name, std::string_view bytes) {

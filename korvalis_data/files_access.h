@@ -3,6 +3,7 @@
 // (case-blind, .KDT and .KFO), loading a database into the model, reading
 // an input whole, and writing an output atomically (or to standard output).
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,9 +39,19 @@ void load_database(const DatabaseNames& names);
 // A whole input: a file, or standard input for "-".
 std::string read_input(const std::string& name);
 
+// The disk path of an input that a library may open where it lies (a
+// regular file that can be opened), else empty: standard input, a pipe, or
+// a file whose fault read_input names. Refused when too large.
+std::string input_in_place(const std::string& name);
+
 // A whole output: standard output for "" or "-", else the file replaced as
 // a whole (a temporary beside it, synced, renamed over it).
 void write_output(const std::string& name, std::string_view bytes);
+
+// The same replace of a file for an output that a library writes itself:
+// `fill` gets the temporary file's disk path (an empty file) and writes it;
+// when it throws, the temporary file goes and the target stays as it was.
+void write_output_through(const std::string& name, const std::function<void(const std::string&)>& fill);
 
 // A file layer error number in words.
 std::string file_error_text(int err);

@@ -21,17 +21,6 @@ namespace korvalis_data {
 
 namespace {
 
-// The table's cells in the code page, in the same arrangement.
-struct CodePageTable {
-    std::vector<std::string> headings;
-    std::string text;
-    std::vector<uint32_t> ends;
-    std::string_view cell(size_t i) const {
-        const uint32_t begin = i == 0 ? 0 : ends[i - 1];
-        return std::string_view(text).substr(begin, ends[i] - begin);
-    }
-};
-
 struct Place {
     const std::string& shown;
     const Table& table;
@@ -49,8 +38,13 @@ struct Place {
     }
 };
 
-Table read_table(const Options& o, Format format, std::string& bytes, const std::string& shown,
-                 SavedLayout& layout) {
+Table read_table(const Options& o, Format format, const std::string& shown, SavedLayout& layout) {
+    // An SQLite file is opened where it lies; everything else is read whole.
+    if (format == Format::sqlite) {
+        const std::string in_place = input_in_place(o.input);
+        if (!in_place.empty()) return read_sqlite_file(in_place, shown, o.table, max_rows, layout);
+    }
+    std::string bytes = read_input(o.input);
     switch (format) {
     case Format::tsv: return read_tsv(bytes, shown, max_rows);
     case Format::jsonl: return read_jsonl(bytes, shown, max_rows);
@@ -90,10 +84,8 @@ int import_command(const Options& o) {
         throw Refusal(db.names.shown + ": the database exists; --force replaces it");
 
     const std::string shown = shown_input(o.input);
-    std::string bytes = read_input(o.input);
     SavedLayout layout;
-    Table table = read_table(o, format, bytes, shown, layout);
-    std::string().swap(bytes);  // the table holds what is needed
+    Table table = read_table(o, format, shown, layout);
     const Place place{shown, table};
     const size_t columns = table.columns();
     const size_t rows = table.rows();
@@ -109,25 +101,36 @@ int import_command(const Options& o) {
 
     size_t replaced = 0;
     std::string bad;
-    CodePageTable cp;
-    cp.text.reserve(table.text.size());
-    cp.ends.reserve(table.ends.size());
+    std::vector<std::string> headings;  // in the code page; the table keeps the UTF-8 ones for messages
     for (size_t c = 0; c < columns; ++c) {
         std::string h;
         if (!to_code_page(table.headings[c], h, o.replace_unknown, replaced, bad))
             throw Refusal(place.heading(c) + ": the heading holds " + bad + "; --replace-unknown puts ? for it");
         if (h.size() > 80) throw Refusal(place.heading(c) + ": a heading is at most 80 characters");
-        cp.headings.push_back(h);
+        headings.push_back(h);
     }
-    for (size_t r = 0; r < rows; ++r)
-        for (size_t c = 0; c < columns; ++c) {
-            if (!to_code_page(table.cell(r, c), cp.text, o.replace_unknown, replaced, bad))
-                throw Refusal(place(r, c) + ": the value holds " + bad + "; --replace-unknown puts ? for it");
-            cp.ends.push_back(static_cast<uint32_t>(cp.text.size()));
+    // The cells become code page text where they lie: a character is one
+    // byte in the code page and one to four in UTF-8 (a byte that is not
+    // UTF-8 becomes one ? at most), so each cell fits in the room its UTF-8
+    // took and the table is not held twice.
+    {
+        size_t write = 0;
+        uint32_t begin = 0;
+        std::string converted;
+        for (size_t i = 0; i < table.ends.size(); ++i) {
+            const std::string_view utf8 = std::string_view(table.text).substr(begin, table.ends[i] - begin);
+            converted.clear();
+            if (!to_code_page(utf8, converted, o.replace_unknown, replaced, bad))
+                throw Refusal(place(i / columns, i % columns) + ": the value holds " + bad +
+                              "; --replace-unknown puts ? for it");
+            if (converted.size() > utf8.size()) throw Refusal("a value grew in the code page");  // cannot happen
+            begin = table.ends[i];
+            std::memmove(&table.text[write], converted.data(), converted.size());
+            write += converted.size();
+            table.ends[i] = static_cast<uint32_t>(write);
         }
-
-    std::string().swap(table.text);  // the code page copy holds the values now
-    std::vector<uint32_t>().swap(table.ends);
+        table.text.resize(write);
+    }
 
     // Field lengths: given, or the layout of an exported SQLite file, or
     // the longest value or heading of each column.
@@ -145,10 +148,10 @@ int import_command(const Options& o) {
     } else {
         widths.assign(columns, 1);
         for (size_t c = 0; c < columns; ++c)
-            widths[c] = std::max<int>(widths[c], static_cast<int>(cp.headings[c].size()));
+            widths[c] = std::max<int>(widths[c], static_cast<int>(headings[c].size()));
         for (size_t r = 0; r < rows; ++r)
             for (size_t c = 0; c < columns; ++c)
-                widths[c] = std::max<int>(widths[c], static_cast<int>(cp.cell(r * columns + c).size()));
+                widths[c] = std::max<int>(widths[c], static_cast<int>(table.cell(r, c).size()));
     }
     int reach = 0;
     for (size_t c = 0; c < columns; ++c) {
@@ -161,7 +164,7 @@ int import_command(const Options& o) {
     }
     for (size_t r = 0; r < rows; ++r)
         for (size_t c = 0; c < columns; ++c) {
-            const size_t n = cp.cell(r * columns + c).size();
+            const size_t n = table.cell(r, c).size();
             if (n > static_cast<size_t>(widths[c]))
                 throw Refusal(place(r, c) + ": a value of " + std::to_string(n) + " characters, the field holds " +
                               std::to_string(widths[c]));
@@ -185,7 +188,7 @@ int import_command(const Options& o) {
     fl.field_count = static_cast<uint8_t>(columns);
     for (size_t c = 0; c < columns; ++c) {
         fl.lengths[c + 1] = static_cast<uint8_t>(widths[c]);
-        fl.headings[c + 1] = cp.headings[c];
+        fl.headings[c + 1] = headings[c];
     }
     if (layout.present) {
         // The fields past the count keep what the exported form file held.
@@ -206,13 +209,14 @@ int import_command(const Options& o) {
         Database::allocate_row(n);
         Database::work_row = blank;
         for (size_t c = 0; c < columns; ++c) {
-            const std::string_view v = cp.cell(r * columns + c);
+            const std::string_view v = table.cell(r, c);
             std::memcpy(Database::work_row.chars + fl.starts[c + 1] - 1, v.data(), v.size());
         }
         Database::store_work_row(n);
         Database::row_count = n;
     }
     Database::first_row = 1;
+    table = Table();  // the rows are in the model now
     write_pair(db, existed);
     std::fprintf(stderr, "korvalis-data: %zu rows, %zu fields from %s (%s) into %s and %s", rows, columns,
                  shown.c_str(), format_name(format), db.names.shown.c_str(),

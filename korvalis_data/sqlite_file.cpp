@@ -1,9 +1,15 @@
-// SQLite files of export and import, built and read in memory.
+// SQLite files of export and import: written into the output's temporary
+// file (or built in memory for standard output), read where they lie (or
+// from memory for standard input).
 #include "korvalis_data/sqlite_file.h"
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -38,18 +44,12 @@ const char layout_schema[] =
     "field INTEGER PRIMARY KEY, length INTEGER NOT NULL, heading TEXT NOT NULL, column_name TEXT, "
     "identifier TEXT NOT NULL, header TEXT NOT NULL, field_count INTEGER NOT NULL, table_name TEXT NOT NULL)";
 
-}  // namespace
-
-void sqlite_of_database(bool keep_blanks, const std::function<void(std::string_view)>& sink) {
-    Connection c;
+// The tables of the export, written into an open, empty database.
+void fill_export(Connection& c, bool keep_blanks) {
     auto fail = [&](const char* what) -> void {
         throw Refusal(std::string("SQLite: ") + what + ": " + sqlite3_errmsg(c.db));
     };
-    // An in-memory file of the memdb VFS: its image is the finished file,
-    // and a small page cache keeps the pages from being held twice.
-    if (sqlite3_open_v2("file:korvalis_export?vfs=memdb", &c.db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
-        fail("cannot open a database in memory");
+    // A small page cache: the pages go out as they fill, not held twice.
     if (sqlite3_exec(c.db, "PRAGMA cache_size = 8", nullptr, nullptr, nullptr) != SQLITE_OK) fail("cache size");
     const int fields = Database::layout.field_count;
     const std::vector<std::string> columns = sql_column_names();
@@ -105,11 +105,36 @@ void sqlite_of_database(bool keep_blanks, const std::function<void(std::string_v
         sqlite3_reset(layout.stmt);
     }
     if (sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail("commit");
+}
 
+}  // namespace
+
+void sqlite_of_database(bool keep_blanks, const std::function<void(std::string_view)>& sink) {
+    Connection c;
+    // An in-memory file of the memdb VFS: its image is the finished file.
+    if (sqlite3_open_v2("file:korvalis_export?vfs=memdb", &c.db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+        throw Refusal(std::string("SQLite: cannot open a database in memory: ") + sqlite3_errmsg(c.db));
+    fill_export(c, keep_blanks);
     sqlite3_int64 size = 0;
     const unsigned char* image = sqlite3_serialize(c.db, "main", &size, SQLITE_SERIALIZE_NOCOPY);
-    if (image == nullptr) fail("serialize");
+    if (image == nullptr) throw Refusal(std::string("SQLite: serialize: ") + sqlite3_errmsg(c.db));
     sink(std::string_view(reinterpret_cast<const char*>(image), static_cast<size_t>(size)));
+}
+
+void write_sqlite_file(bool keep_blanks, const std::string& disk_path) {
+    Connection c;
+    if (sqlite3_open_v2(disk_path.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw Refusal(std::string("SQLite: cannot open the new file: ") + sqlite3_errmsg(c.db));
+    // The file is new, private and put in place only when whole (the
+    // caller flushes it and renames it over the target): no journal, no
+    // flushes of SQLite's own, no lock that another process could want.
+    for (const char* pragma : {"PRAGMA locking_mode = EXCLUSIVE", "PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF"})
+        if (sqlite3_exec(c.db, pragma, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Refusal(std::string("SQLite: ") + pragma + ": " + sqlite3_errmsg(c.db));
+    fill_export(c, keep_blanks);
+    if (sqlite3_close(c.db) != SQLITE_OK) throw Refusal(std::string("SQLite: close: ") + sqlite3_errmsg(c.db));
+    c.db = nullptr;
 }
 
 namespace {
@@ -168,22 +193,33 @@ void refuse_damaged(sqlite3* db, const std::string& shown) {
     throw Refusal(shown + ": a damaged SQLite file (" + fault + ")");
 }
 
-}  // namespace
+// "file:" URI of a disk path: every byte but the unreserved ones and the
+// slashes percent-encoded, so that no name can add a parameter.
+std::string file_uri(const std::string& disk_path) {
+    std::string path = disk_path;
+    if (path.empty() || path[0] != '/') {
+        char* cwd = getcwd(nullptr, 0);
+        if (cwd == nullptr) throw Refusal("cannot name the current directory");
+        path = std::string(cwd) + "/" + path;
+        free(cwd);
+    }
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const char ch : path) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (std::isalnum(b) != 0 || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+            uri.push_back(ch);
+        } else {
+            uri.push_back('%');
+            uri.push_back(hex[b >> 4]);
+            uri.push_back(hex[b & 15]);
+        }
+    }
+    return uri;
+}
 
-Table read_sqlite(std::string& bytes, const std::string& shown, const std::string& wanted, size_t max_rows,
-                  SavedLayout& layout) {
-    Connection c;
-    if (sqlite3_open_v2(":memory:", &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        throw Refusal("SQLite: cannot open a database in memory");
-    // SQLite reads the file's bytes where they are (read-only, so it never
-    // writes into them); the connection ends before the caller frees them.
-    auto* image = reinterpret_cast<unsigned char*>(bytes.data());
-    // A file in write-ahead-log mode reads as an ordinary one in memory
-    // (a log beside it that was never checkpointed is not read).
-    if (bytes.size() >= 100 && image[18] == 2 && image[19] == 2) image[18] = image[19] = 1;
-    const auto size = static_cast<sqlite3_int64>(bytes.size());
-    if (sqlite3_deserialize(c.db, "main", image, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
-        throw Refusal(shown + ": not an SQLite database");
+Table read_open_sqlite(Connection& c, const std::string& shown, const std::string& wanted, size_t max_rows,
+                       SavedLayout& layout) {
     sqlite3_exec(c.db, "PRAGMA cache_size = 8", nullptr, nullptr, nullptr);
     refuse_damaged(c.db, shown);
 
@@ -257,6 +293,38 @@ Table read_sqlite(std::string& bytes, const std::string& shown, const std::strin
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Refusal(shown + ": table " + table + ": " + sqlite3_errmsg(c.db));
     return out;
+}
+
+}  // namespace
+
+Table read_sqlite(std::string& bytes, const std::string& shown, const std::string& wanted, size_t max_rows,
+                  SavedLayout& layout) {
+    Connection c;
+    if (sqlite3_open_v2(":memory:", &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        throw Refusal("SQLite: cannot open a database in memory");
+    // SQLite reads the file's bytes where they are (read-only, so it never
+    // writes into them); the connection ends before the caller frees them.
+    auto* image = reinterpret_cast<unsigned char*>(bytes.data());
+    // A file in write-ahead-log mode reads as an ordinary one in memory
+    // (a log beside it that was never checkpointed is not read).
+    if (bytes.size() >= 100 && image[18] == 2 && image[19] == 2) image[18] = image[19] = 1;
+    const auto size = static_cast<sqlite3_int64>(bytes.size());
+    if (sqlite3_deserialize(c.db, "main", image, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
+        throw Refusal(shown + ": not an SQLite database");
+    return read_open_sqlite(c, shown, wanted, max_rows, layout);
+}
+
+Table read_sqlite_file(const std::string& disk_path, const std::string& shown, const std::string& wanted,
+                       size_t max_rows, SavedLayout& layout) {
+    Connection c;
+    // Immutable: read where it is, with no lock, no journal rolled back
+    // and no log beside it read or made, so that reading never writes
+    // anything and reads a file in write-ahead-log mode as it stands, as
+    // the in-memory reading does.
+    if (sqlite3_open_v2((file_uri(disk_path) + "?immutable=1").c_str(), &c.db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+        throw Refusal(shown + ": not an SQLite database (" + sqlite3_errmsg(c.db) + ")");
+    return read_open_sqlite(c, shown, wanted, max_rows, layout);
 }
 
 }  // namespace korvalis_data
