@@ -13,6 +13,11 @@
 #   e2e_tty_modes        `stty -a` of the pane's terminal, read from outside
 #   e2e_stop             end the session and its server
 #   e2e_fail MSG         print MSG and the pane, exit 1
+#
+# E2E_AUDIT=1 names on standard error each e2e_wait_for whose text was on
+# the pane already before the keys sent just ahead of it: such a wait does
+# not show that the program took the keys, and a key sent next may arrive
+# while it still waits and be dropped as typed ahead.
 
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
@@ -34,6 +39,7 @@ e2e_fail() {
 }
 
 e2e_start() {
+    e2e_before_keys=""
     e2e_count=$((e2e_count + 1))
     e2e_session="s$e2e_count"
     # The pane stays after the command ends so what it left can be read.
@@ -62,11 +68,26 @@ e2e_has() { e2e_screen | grep -qF -- "$1"; }
 e2e_lacks() { ! e2e_has "$1"; }
 e2e_flag_is() { [ "$(e2e_tmux display -p -t "$e2e_session" "#{$1}")" = "$2" ]; }
 
-e2e_wait_for() { e2e_poll e2e_has "$1" || e2e_fail "did not see: $1"; }
+e2e_wait_for() {
+    # E2E_AUDIT=1: name a wait whose text was on the pane before the keys
+    # just sent; it cannot tell whether the program has taken them yet.
+    if [ -n "${E2E_AUDIT:-}" ] && [ -n "$e2e_before_keys" ] && grep -qF -- "$1" <<<"$e2e_before_keys"; then
+        echo "AUDIT: '$1' was on the pane before keys '$e2e_last_keys' (${BASH_SOURCE[1]}:${BASH_LINENO[0]})" >&2
+    fi
+    e2e_before_keys=""
+    e2e_poll e2e_has "$1" || e2e_fail "did not see: $1"
+}
 e2e_wait_gone() { e2e_poll e2e_lacks "$1" || e2e_fail "still see: $1"; }
 e2e_wait_flag() { e2e_poll e2e_flag_is "$1" "$2" || e2e_fail "#{$1} is not $2"; }
 
-e2e_keys() { e2e_tmux send-keys -t "$e2e_session" "$@"; }
+e2e_before_keys=""
+e2e_keys() {
+    if [ -n "${E2E_AUDIT:-}" ]; then
+        e2e_before_keys=$(e2e_screen)
+        e2e_last_keys="$*"
+    fi
+    e2e_tmux send-keys -t "$e2e_session" "$@"
+}
 
 e2e_tty_modes() { stty -F "$(e2e_tmux display -p -t "$e2e_session" '#{pane_tty}')" -a; }
 
