@@ -77,7 +77,10 @@ e2e_wait_for() {
     e2e_before_keys=""
     e2e_poll e2e_has "$1" || e2e_fail "did not see: $1"
 }
-e2e_wait_gone() { e2e_poll e2e_lacks "$1" || e2e_fail "still see: $1"; }
+e2e_wait_gone() {
+    e2e_before_keys=""  # something going shows that the keys were taken
+    e2e_poll e2e_lacks "$1" || e2e_fail "still see: $1"
+}
 e2e_wait_flag() { e2e_poll e2e_flag_is "$1" "$2" || e2e_fail "#{$1} is not $2"; }
 
 e2e_before_keys=""
