@@ -51,20 +51,6 @@ bool ends_with_case_blind(const std::string& s, const char* ext) {
     return true;
 }
 
-// Characters korvalis takes in a database's name (its identifier entry).
-bool name_character(uint8_t c) {
-    if (c >= 127) return true;
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-    switch (c) {
-    case '!': case '"': case '#': case '$': case '%': case '&': case '\'':
-    case '(': case ')': case '-': case '@': case '_': case '`':
-    case '{': case '|': case '}': case '~':
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 std::string code_page_path(const std::string& utf8) {
@@ -93,7 +79,7 @@ NewDatabase new_database(const std::string& argument) {
     if (name.empty() || name.size() > 8)
         throw UsageError(argument + ": a database's name is 1 to 8 characters");
     for (char ch : name)
-        if (!name_character(static_cast<uint8_t>(ch)))
+        if (!DatabaseFiles::name_character(static_cast<uint8_t>(ch)))
             throw UsageError(argument + ": '" + console::cp437_to_utf8(std::string(1, ch)) +
                              "' cannot be part of a database's name");
     NewDatabase db;

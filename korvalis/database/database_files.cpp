@@ -227,6 +227,19 @@ std::string name_in(const std::string& directory, const std::string& identifier,
     return name + file_identifier(identifier) + extension;
 }
 
+bool name_character(uint8_t c) {
+    if (c >= 127) return true;
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    switch (c) {
+    case '!': case '"': case '#': case '$': case '%': case '&': case '\'':
+    case '(': case ')': case '-': case '@': case '_': case '`':
+    case '{': case '|': case '}': case '~':
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string file_identifier(const std::string& identifier) {
     std::string out = identifier;
     for (char& ch : out) {

@@ -96,6 +96,9 @@ std::string name_in(const std::string& directory, const std::string& identifier,
                     const char* extension);
 // The identifier as its files are named: letters in upper case.
 std::string file_identifier(const std::string& identifier);
+// Whether a character may stand in an identifier, which names the files: a
+// DOS file name's, so no space and none of * + , . / : ; < = > ? [ \ ] ^.
+bool name_character(uint8_t c);
 // Whether a file (of any kind) is there, its name matched without regard
 // to case.
 bool file_exists(const std::string& name);

@@ -2,6 +2,7 @@
 // accent remapping. Pure rules on code page codes: a letter typed directly
 // (ő, á ... from a modern keyboard) arrives as the same code as its remapped
 // key and passes the same tests.
+#include "korvalis/database/database_files.h"
 #include "korvalis/input/line_editor.h"
 
 namespace LineEditor {
@@ -61,20 +62,6 @@ bool words_class(uint8_t c) {
     return letters_class(c) || c == '!' || c == '"' || c == ';' || c == '?';
 }
 
-// Characters a DOS file name may hold: no space and none of * + , . / : ; < = > ? [ \ ] ^
-bool file_name_class(uint8_t c) {
-    if (c >= 127) return true;
-    if (is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-    switch (c) {
-        case '!': case '"': case '#': case '$': case '%': case '&': case '\'':
-        case '(': case ')': case '-': case '@': case '_': case '`':
-        case '{': case '|': case '}': case '~':
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool letters_digits_class(uint8_t c) {
     return letters_class(c) || is_digit(c) || c == '-' || c == '.';
 }
@@ -87,7 +74,7 @@ bool mode_accepts(InputMode mode, uint8_t c, const TypingContext& where) {
         case InputMode::upper_letters: return upper_class(c);
         case InputMode::letters: return letters_class(c);
         case InputMode::words: return words_class(c);
-        case InputMode::file_name: return file_name_class(c);
+        case InputMode::file_name: return DatabaseFiles::name_character(c);
         case InputMode::number:
             if (c == '-') return where.cursor == 1;
             if (c == '.') return !where.dot_in_text;
@@ -136,7 +123,7 @@ bool template_accepts(uint8_t t, uint8_t c) {
         case 'B': return letters_class(c);
         case 'S': return words_class(c);
         case 'V': return letters_digits_class(c);
-        case 'F': return file_name_class(c);
+        case 'F': return DatabaseFiles::name_character(c);
         default: return false;
     }
 }
