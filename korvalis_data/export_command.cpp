@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "console/files.h"
 #include "console/glyphs.h"
 #include "korvalis/database/database.h"
 #include "korvalis/database/database_files.h"
@@ -39,7 +40,8 @@ int export_command(const Options& o) {
         if (to_stdout)
             sqlite_of_database(o.keep_blanks, [&](std::string_view image) { write_output(o.output, image); });
         else
-            write_output_through(o.output, [&](const std::string& temp) { write_sqlite_file(o.keep_blanks, temp); });
+            write_output_through(o.output,
+                                 [&](console::RecordFile& file) { write_sqlite_file(o.keep_blanks, file.temp); });
         break;
     case Format::sql: bytes = sql_of_database(o.keep_blanks); break;
     default: bytes = csv_of_database(o.keep_blanks); break;

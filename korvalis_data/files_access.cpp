@@ -158,20 +158,17 @@ std::string input_in_place(const std::string& name) {
     struct stat st {};
     if (::stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
     if (st.st_size > input_limit) throw Refusal(name + ": too large for a korvalis database");
-    // One that cannot be opened is read the usual way, which names the fault.
-    const int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::string();
-    ::close(fd);
+    // One that may not be read is read the usual way, which names the fault.
+    if (::faccessat(AT_FDCWD, disk.c_str(), R_OK, AT_EACCESS) != 0) return std::string();
     return disk;
 }
 
-void write_output_through(const std::string& name, const std::function<void(const std::string&)>& fill) {
-    const std::string path = code_page_path(name);
+void write_output_through(const std::string& name, const std::function<void(console::RecordFile&)>& fill) {
     console::RecordFile file;
-    int err = console::begin_replace(file, path, 1);
+    int err = console::begin_replace(file, code_page_path(name), 1);
     if (err == 0) {
         try {
-            fill(file.temp);
+            fill(file);
         } catch (...) {
             console::abandon_replace(file);
             throw;
@@ -192,17 +189,11 @@ void write_output(const std::string& name, std::string_view bytes) {
         }
         return;
     }
-    const std::string path = code_page_path(name);
-    console::RecordFile file;
-    int err = console::begin_replace(file, path, 1);
-    if (err == 0 && !bytes.empty())
-        err = console::write_records(file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    if (err == 0) {
-        err = console::commit_replace(file);
-    } else {
-        console::abandon_replace(file);
-    }
-    if (err != 0) throw Refusal(name + ": " + file_error_text(err));
+    write_output_through(name, [&](console::RecordFile& file) {
+        if (bytes.empty()) return;
+        const int err = console::write_records(file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        if (err != 0) throw Refusal(name + ": " + file_error_text(err));
+    });
 }
 
 }  // namespace korvalis_data

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace console {
+struct RecordFile;
+}
+
 namespace korvalis_data {
 
 // A path given on the command line (UTF-8) as the file layer's code page
@@ -48,10 +52,10 @@ std::string input_in_place(const std::string& name);
 // a whole (a temporary beside it, synced, renamed over it).
 void write_output(const std::string& name, std::string_view bytes);
 
-// The same replace of a file for an output that a library writes itself:
-// `fill` gets the temporary file's disk path (an empty file) and writes it;
+// The file's replace itself: `fill` writes the empty temporary file (its
+// descriptor, or its disk path `temp` for a library that opens it itself);
 // when it throws, the temporary file goes and the target stays as it was.
-void write_output_through(const std::string& name, const std::function<void(const std::string&)>& fill);
+void write_output_through(const std::string& name, const std::function<void(console::RecordFile&)>& fill);
 
 // A file layer error number in words.
 std::string file_error_text(int err);

@@ -5,11 +5,7 @@
 
 #include <sqlite3.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -193,21 +189,17 @@ void refuse_damaged(sqlite3* db, const std::string& shown) {
     throw Refusal(shown + ": a damaged SQLite file (" + fault + ")");
 }
 
-// "file:" URI of a disk path: every byte but the unreserved ones and the
-// slashes percent-encoded, so that no name can add a parameter.
+// "file:" URI of a disk path: every byte but ASCII letters, digits, the
+// slashes and -._~ percent-encoded, so that no name can add a parameter.
+// An absolute path follows an empty authority ("file:///..."), so that one
+// that starts with two slashes is not read as a host.
 std::string file_uri(const std::string& disk_path) {
-    std::string path = disk_path;
-    if (path.empty() || path[0] != '/') {
-        char* cwd = getcwd(nullptr, 0);
-        if (cwd == nullptr) throw Refusal("cannot name the current directory");
-        path = std::string(cwd) + "/" + path;
-        free(cwd);
-    }
     static const char hex[] = "0123456789ABCDEF";
-    std::string uri = "file://";
-    for (const char ch : path) {
+    std::string uri = !disk_path.empty() && disk_path[0] == '/' ? "file://" : "file:";
+    for (const char ch : disk_path) {
         const auto b = static_cast<unsigned char>(ch);
-        if (std::isalnum(b) != 0 || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || ch == '/' ||
+            ch == '-' || ch == '.' || ch == '_' || ch == '~') {
             uri.push_back(ch);
         } else {
             uri.push_back('%');
