@@ -100,7 +100,7 @@ void update_database() {
     if (df::would_cut_file(name)) {
         df::write_data_file(name);  // refuses, with its message
     } else if (DatabaseGuard::may_write(name, "") &&
-               with_saving_window(name, [&name] { return df::write_data_file(name); })) {
+               with_saving_window(name, [&] { return df::write_data_file(name); })) {
         Database::data_changed = false;
         DatabaseGuard::remember_data_file();
     }
@@ -134,7 +134,7 @@ void save_form_data() {
     }
     const std::string& name = Database::form_file_name;
     if (DatabaseGuard::may_write("", name) &&
-        with_saving_window(name, [&name] { return df::write_form_file(name); })) {
+        with_saving_window(name, [&] { return df::write_form_file(name); })) {
         Database::form_changed = false;
         DatabaseGuard::remember_form_file();
     }

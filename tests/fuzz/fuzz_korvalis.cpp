@@ -38,6 +38,7 @@
 #include "korvalis/shell/menu.h"
 #include "korvalis/shell/settings.h"
 #include "korvalis/shell/shell.h"
+#include "scenario/fresh_machine.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
 
@@ -107,16 +108,10 @@ void fresh_folder() {
     write_file(folder + "/KONYVTAR.KDT", sample_data);
 }
 
-// The start values of a run, as the scenario tests set them.
+// The start values of a run: the scenario tests' machine, and the files
+// and the database as no run has touched them.
 void fresh_machine() {
-    headless::reset(false);
-    release_save_slots();
-    SaveStack::allocation_limit = -1;
-    Settings::reset();
-    reset_menu_state();
-    last_key = KeyEvent{};
-    MouseState::present = false;
-    set_text_attr(0x07);
+    fresh_shell_machine(false);
     console::files_testing::reset();
     Database::block_limit = -1;
     Database::clear_rows();

@@ -17,6 +17,7 @@
 #include "korvalis/shell/menu.h"
 #include "korvalis/shell/settings.h"
 #include "korvalis/shell/shell.h"
+#include "fresh_machine.h"
 
 namespace shell_test {
 
@@ -38,16 +39,7 @@ protected:
     void SetUp() override { fresh_machine(false); }
     void TearDown() override { release_save_slots(); }
 
-    static void fresh_machine(bool mono) {
-        headless::reset(mono);
-        release_save_slots();
-        SaveStack::allocation_limit = -1;
-        Settings::reset();
-        reset_menu_state();
-        last_key = KeyEvent{};
-        MouseState::present = false;
-        set_text_attr(0x07);
-    }
+    static void fresh_machine(bool mono) { fresh_shell_machine(mono); }
 
     static void keys(std::initializer_list<headless::ScriptKey> list) { headless::push(list); }
     static headless::ScriptKey key(uint8_t c) { return headless::key(c); }
