@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The README's install list names every package the scripts install: each
-# line of tools/packages.txt and the optional ones of tools/install-deps.sh
+# line of tools/packages.txt and tools/packages-web.txt and the optional
+# ones of tools/install-deps.sh
 # (wanted+=(...)), each written as `name` in README.md.
 # Usage: test_readme_install_list.sh SOURCE_DIR
 set -uo pipefail
 src=$(cd "$1" && pwd)
-packages=$(sed -e 's/#.*//' "$src/tools/packages.txt" | awk 'NF { print $1 }')
+packages=$(sed -e 's/#.*//' "$src/tools/packages.txt" "$src/tools/packages-web.txt" | awk 'NF { print $1 }')
 optional=$(sed -n 's/.*wanted+=(\([^)]*\)).*/\1/p' "$src/tools/install-deps.sh" | tr ' ' '\n' |
            grep -v '^"' | grep -v '^$')
 missing=()

@@ -1,6 +1,6 @@
 // The site in headless chromium, one test a run:
 //   node browser_tests.mjs SITE_DIR TEST [BUILD_DIR SOURCE_DIR]
-// TEST: korvalis_title, korvalis_edit_save_reload, korvalis_print,
+// TEST: korvalis_title, korvalis_edit_save_reload, korvalis_bring_in, korvalis_print,
 // magreader_mouse, page_colours. Exit status 0 when it passed.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -113,6 +113,30 @@ const tests = {
     await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
     await pressFor(page, 'Enter', 'Bárány Kelemenő     │A csendes tó titka');
     check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+  },
+
+  // A database brought in through the file chooser is in the picker, and
+  // loads.
+  async korvalis_bring_in(browser, base) {
+    check(sourceDir, 'needs SOURCE_DIR');
+    const dir = tempDir('korvalis-web-in-');
+    for (const ext of ['KDT', 'KFO'])
+      fs.copyFileSync(path.join(sourceDir, 'examples/data/KONYVTAR.' + ext), path.join(dir, 'MASIK.' + ext));
+    const page = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(page);
+    const input = await page.$('#bringin');
+    await input.uploadFile(path.join(dir, 'MASIK.KDT'), path.join(dir, 'MASIK.KFO'));
+    await waitUntil('the files brought in', async () =>
+      (await page.evaluate(() => window.korvalisWeb.folderFiles())).includes('MASIK.KFO'));
+    await pressFor(page, 's', '║ Adatbázis betöltés');
+    await pressFor(page, 'Enter', 'MASIK.KDT');
+    const picker = await screenText(page);
+    check(picker.includes('KONYVTAR.KDT'), 'the sample is gone from the picker:\n' + picker);
+    // The first of the two loads.
+    await pressFor(page, 'Enter', 'Adatszám:  200');
+    const names = await page.evaluate(() => window.korvalisWeb.folderFiles().sort().join(' '));
+    check(names === 'KONYVTAR.KDT KONYVTAR.KFO MASIK.KDT MASIK.KFO', 'folder: ' + names);
+    fs.rmSync(dir, { recursive: true, force: true });
   },
 
   // A list printed becomes a page of text.

@@ -89,7 +89,7 @@ TEST(WebKeys, BrowserKeysBecomeTheTerminalsPcKeys) {
 
 TEST(WebKeys, TypedLettersTakeTheCodePageTablesCode) {
     // Both forms of the three Hungarian exceptions give the same code.
-    for (const char* letter : {"ő", "ô", "ű", "û", "Á", "Å", "á", "í", "ú", "Ü", "ß", "→"}) {
+    for (const char* letter : {"ő", "ô", "ű", "û", "Á", "Å", "á", "í", "ú", "Ü", "ß", "£"}) {
         char32_t ch = 0;
         console::decode_utf8(letter, 0, ch);
         const int code = console::unicode_to_cp437(ch);

@@ -30,6 +30,7 @@
     marks: {},          // when the start's steps ended
   };
   const mark = (name) => { stats.marks[name] = Math.round(performance.now()); };
+  mark('script');
 
   // ---- the cells ----------------------------------------------------------------
 
@@ -50,6 +51,7 @@
     screen.appendChild(row);
   }
   screen.appendChild(cursor);
+  mark('cells');
   const shown = new Uint8Array(4000);
   const shownClass = new Array(2000).fill('');
   let shownMono = -1;
@@ -82,6 +84,7 @@
   }
   window.addEventListener('resize', fit);
   fit();
+  mark('fit');
 
   // ---- the module's side (called from the program) ----------------------------
 
@@ -405,18 +408,22 @@
     m.FS.chdir(folder);
   }
 
-  async function start() {
+  // The program loads while the tab waits for its folder; the folder is
+  // read only once the tab holds it, so it is never a stale copy.
+  async function start(folderHeld) {
     const factory = window[program === 'korvalis' ? 'createKorvalis' : 'createMagreader'];
+    mark('factory');
     const m = await factory({
       web,
       print: (t) => console.log(t),
       printErr: (t) => console.warn(t),
     });
     mark('module');
-    module = m;
     glyphs = new Uint32Array(m.HEAPU32.buffer, m._web_glyphs(), 256).slice();
+    await folderHeld;
     await prepareFolder(m);
     mark('folder');
+    module = m;
     refreshDownloads();
     screen.focus();
     m.callMain([]);
@@ -432,12 +439,14 @@
     // a moment before it calls the folder taken.
     const giveUp = new AbortController();
     const timer = setTimeout(() => giveUp.abort(), 3000);
-    navigator.locks.request('korvalis-folder', { signal: giveUp.signal }, () => {
-      clearTimeout(timer);
-      start();
-      return new Promise(() => {});  // held while the tab lives
-    }).catch(() => { document.getElementById('busy').hidden = false; });
+    start(new Promise((held, taken) => {
+      navigator.locks.request('korvalis-folder', { signal: giveUp.signal }, () => {
+        clearTimeout(timer);
+        held();
+        return new Promise(() => {});  // held while the tab lives
+      }).catch(taken);
+    })).catch(() => { document.getElementById('busy').hidden = false; });
   } else {
-    start();
+    start(Promise.resolve());
   }
 })();
