@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/glyphs.h"
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/input/line_editor.h"
 #include "korvalis/shell/menu.h"

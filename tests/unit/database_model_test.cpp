@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "korvalis/database/database.h"
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/grid_state.h"
 
 namespace {
