@@ -9,6 +9,7 @@
 #include "korvalis/model/database.h"
 #include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/grid_state.h"
+#include "korvalis/shell/hooks.h"
 
 namespace {
 
@@ -248,7 +249,7 @@ TEST_F(DatabaseModel, ResetGivesEveryRememberedInputItsStartValue) {
     SearchState::keep_row = true;
     marked_text = "marked";
 
-    Database::reset();
+    database_reset_hook();
 
     EXPECT_EQ(Database::current_row, 0);
     EXPECT_EQ(Database::first_row, 1);
