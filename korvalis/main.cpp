@@ -4,9 +4,7 @@
 #include "korvalis/shell/shell.h"
 #ifdef __EMSCRIPTEN__
 #include "console/web/web.h"
-#include "korvalis/database/database.h"
-#include "print/page_text.h"
-#include "print/printed_pages.h"
+#include "korvalis/model/database.h"
 #endif
 
 namespace {
@@ -42,10 +40,7 @@ int main(int argc, char** argv) {
     // The title row does not change after the start; the help row 25 does.
     options.spare_row = 1;
 #ifdef __EMSCRIPTEN__
-    // In the browser a printed list is shown as the printer's text, and
-    // leaving the page with unsaved rows asks first.
-    console::web::set_print_formatter(
-        [](const std::string& job) { return printout::pages_text(printout::interpret(job)); });
+    // In the browser, leaving the page with unsaved rows asks first.
     console::web::set_unsaved_query(
         [] { return Database::loaded && (Database::data_changed || Database::form_changed); });
 #endif

@@ -1,6 +1,7 @@
-// What the programs' main files tell the browser backend beyond the console
-// header: how a printed job reads as text, and whether leaving the page now
-// would lose work. Nothing else above console/ includes this.
+// What the browser build tells its backend beyond the console header: how a
+// printed job reads as text (print/web_print_text.cpp), and whether leaving
+// the page now would lose work (korvalis's main). Nothing else above
+// console/ includes this.
 #pragma once
 #include <string>
 

@@ -349,7 +349,11 @@
   // ---- the bar ------------------------------------------------------------------
 
   const chooser = document.getElementById('bringin');
-  chooser.addEventListener('change', () => { bringIn(Array.from(chooser.files)); chooser.value = ''; });
+  chooser.addEventListener('change', () => {
+    bringIn(Array.from(chooser.files));
+    chooser.value = '';
+    screen.focus();
+  });
   document.addEventListener('dragover', (e) => { e.preventDefault(); });
   document.addEventListener('drop', (e) => {
     e.preventDefault();
