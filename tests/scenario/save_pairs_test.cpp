@@ -240,8 +240,9 @@ TEST_F(SavePairs, ASaveCutOffBetweenItsRenamesIsSettledAtTheNextLoad) {
         put("KONYV.KDT", records({"egy", "ketto"}));
         cut_save();
         for (const std::string& n : listing()) {
-            if (c.harm == Harm::new_form_cut_short && n.rfind(".KONYV.KFO.tmp", 0) == 0 && get(n) == new_form)
+            if (c.harm == Harm::new_form_cut_short && n.rfind(".KONYV.KFO.tmp", 0) == 0 && get(n) == new_form) {
                 ASSERT_EQ(truncate(path(n).c_str(), 100), 0);
+            }
             if (c.harm == Harm::journal_damaged && n == ".KONYV.KDT.journal") {
                 std::string j = get(n);
                 j[12] = static_cast<char>(j[12] ^ 1);
