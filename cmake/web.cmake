@@ -6,8 +6,8 @@
 # through the exported web_* functions (console/web/web_console.cpp).
 
 # The printer's text output goes into korvalis for the printed-list page.
-target_sources(korvalis PRIVATE print/web_print_text.cpp)
-target_link_libraries(korvalis PRIVATE print_core)
+target_sources(korvalis PRIVATE korvalis_print/web_print_text.cpp)
+target_link_libraries(korvalis PRIVATE korvalis_print_core)
 
 set(KORVALIS_WEB_LINK_OPTIONS
     -sASYNCIFY

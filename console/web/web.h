@@ -1,5 +1,5 @@
 // What the browser build tells its backend beyond the console header: how a
-// printed job reads as text (print/web_print_text.cpp), and whether leaving
+// printed job reads as text (korvalis_print/web_print_text.cpp), and whether leaving
 // the page now would lose work (korvalis's main). Nothing else above
 // console/ includes this.
 #pragma once

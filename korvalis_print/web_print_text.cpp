@@ -4,12 +4,14 @@
 #include <string>
 
 #include "console/web/web.h"
-#include "print/page_text.h"
-#include "print/printed_pages.h"
+#include "korvalis_print/page_text.h"
+#include "korvalis_print/printed_pages.h"
 
 namespace {
 
-std::string printed_text(const std::string& job) { return printout::pages_text(printout::interpret(job)); }
+std::string printed_text(const std::string& job) {
+    return korvalis_print::pages_text(korvalis_print::interpret(job));
+}
 
 const bool formatter_set = (console::web::set_print_formatter(printed_text), true);
 
