@@ -6,5 +6,3 @@ void database_reset_hook();       // identifier, layout, counters, grid bar to s
 void database_clear_rows_hook();  // every row released, counters 0
 bool exit_prompts_hook();         // the questions about unsaved changes; false:
                                   // a save asked for did not save, stay
-int database_current_row_hook();  // for the status row
-int database_row_count_hook();
