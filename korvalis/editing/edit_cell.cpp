@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/input/line_editor.h"
@@ -11,7 +12,7 @@
 #include "korvalis/screen/settings.h"
 
 namespace {
-constexpr uint8_t key_esc = 27;
+namespace ascii = console::ascii;
 
 // The field whose edit is running (0: none), for the way out from outside.
 int field_in_edit = 0;
@@ -65,7 +66,7 @@ void edit_cell(int field) {
         LineEditor::edit(GridState::bar_column, GridState::bar_row, length, InputMode::any_text, ' ',
                          LineEditor::no_template, true, Settings::error_sound, false, false);
     }
-    if (LineEditor::end_key == key_esc) return;
+    if (LineEditor::end_key == ascii::esc) return;
 
     const std::string aligned = keep_in_work_row(field, LineEditor::text);
     if (!aligned.empty()) {
