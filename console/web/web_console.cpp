@@ -209,6 +209,10 @@ void present() {
     note_present(monotonic_ms());
 }
 
+// The page always shows all 25 rows.
+int view_top() { return 1; }
+void restore_view(int) {}
+
 void present_if_due() {
     if (present_due(monotonic_ms())) present();
 }
