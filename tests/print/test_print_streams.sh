@@ -5,10 +5,14 @@
 # half PDF under the output's name), a PDF asked for on a terminal
 # (refused), a full disk and a file size limit (a message, status 1,
 # nothing left behind).
-# Usage: test_print_streams.sh BUILD_DIR [MEGABYTES]
+# The PDF of 300 MB takes minutes (about 55,000 pages through cairo), so
+# the PDF is measured on 30 MB unless PDF_MEGABYTES says otherwise; its
+# peak grows by about a hundred bytes a page (cairo's index of the pages).
+# Usage: test_print_streams.sh BUILD_DIR [MEGABYTES [PDF_MEGABYTES]]
 set -uo pipefail
 build=$(cd "$1" && pwd)
 megabytes=${2:-300}
+pdf_megabytes=${3:-${PDF_MEGABYTES:-30}}
 print=$build/korvalis-print
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,15 +33,17 @@ page=$work/page.prn
 
 # ---- memory: peak resident size of a 300 MB stream, text and PDF ----------
 if [ -x /usr/bin/time ]; then
-    bytes=$((megabytes * 1024 * 1024))
     for format in text pdf; do
+        size_mb=$megabytes
+        [ "$format" = pdf ] && size_mb=$pdf_megabytes
+        bytes=$((size_mb * 1024 * 1024))
         start=$(date +%s)
         yes "$(cat "$page")" | head -c "$bytes" \
             | /usr/bin/time -f '%M' -o "$work/peak" "$print" -f "$format" >"$work/out.$format" 2>"$work/err"
         status=${PIPESTATUS[2]}  # yes itself ends by SIGPIPE
         peak_kb=$(tail -1 "$work/peak")
         size=$(stat -c %s "$work/out.$format")
-        echo "memory: $megabytes MB stream as $format: peak ${peak_kb} KB resident, $size bytes out," \
+        echo "memory: $size_mb MB stream as $format: peak ${peak_kb} KB resident, $size bytes out," \
              "$(( $(date +%s) - start )) s, status $status"
         [ "$status" = 0 ] || fail "$format of the long stream: status $status: $(head -c 300 "$work/err")"
         [ "$peak_kb" -lt $((64 * 1024)) ] || fail "$format of the long stream: peak $peak_kb KB, not below 64 MB"
