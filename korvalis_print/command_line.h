@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "print/page_pdf.h"
+#include "korvalis_print/page_pdf.h"
 
-namespace printout {
+namespace korvalis_print {
 
 enum class Format { pdf, text };
 
@@ -28,4 +28,4 @@ Request parse_command_line(const std::vector<std::string>& args);
 // The text of --help, in the user's language.
 std::string help_text();
 
-}  // namespace printout
+}  // namespace korvalis_print

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace printout {
+namespace korvalis_print {
 
 // "lista.pdf" and 2 give "lista-2.pdf"; a name without an extension gets
 // the number at its end. Only the last component's extension counts.
@@ -64,4 +64,4 @@ std::string write_output(const std::string& path, const std::string& bytes, std:
 // file of an output in progress before they end it.
 void remove_temporary_on_signals();
 
-}  // namespace printout
+}  // namespace korvalis_print

@@ -10,11 +10,11 @@
 
 #include "console/command_line.h"
 #include "console/translation.h"
-#include "print/command_line.h"
-#include "print/output_file.h"
-#include "print/page_pdf.h"
-#include "print/page_text.h"
-#include "print/printed_pages.h"
+#include "korvalis_print/command_line.h"
+#include "korvalis_print/output_file.h"
+#include "korvalis_print/page_pdf.h"
+#include "korvalis_print/page_text.h"
+#include "korvalis_print/printed_pages.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ int fail(const std::string& message) {
 
 std::string shown_name(const std::string& path) { return path == "-" ? _("standard output") : path; }
 
-int convert(const printout::Request& request) {
-    using namespace printout;
+int convert(const korvalis_print::Request& request) {
+    using namespace korvalis_print;
     InputFile in;
     const std::string input_name = request.input == "-" ? _("standard input") : request.input;
     std::string error = open_input(in, request.input);
@@ -102,7 +102,7 @@ int convert(const printout::Request& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace printout;
+    using namespace korvalis_print;
     console::start_translation();
     const Request request = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     switch (request.action) {

@@ -1,6 +1,6 @@
 // Reading the arguments, with no side effects, so every usage error is a
 // plain case of a table.
-#include "print/command_line.h"
+#include "korvalis_print/command_line.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include "console/command_line.h"
 #include "console/translation.h"
 
-namespace printout {
+namespace korvalis_print {
 
 std::string help_text() {
     std::string text = _("Usage: korvalis-print [OPTION]... [INPUT]\n"
@@ -101,4 +101,4 @@ Request parse_command_line(const std::vector<std::string>& args) {
     return r;
 }
 
-}  // namespace printout
+}  // namespace korvalis_print

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace printout {
+namespace korvalis_print {
 
 constexpr int units_per_inch = 120;
 constexpr int pica_advance = 12;     // 10 characters to the inch
@@ -91,4 +91,4 @@ bool interpret_stream(const StreamSource& source, const PageSink& sink, const In
 // stream ends before the sequence does.
 size_t escape_length(std::string_view bytes);
 
-}  // namespace printout
+}  // namespace korvalis_print

@@ -10,9 +10,9 @@
 
 #include "console/glyphs.h"
 #include "korvalis/model/printer_codes.h"
-#include "print/printed_pages.h"
+#include "korvalis_print/printed_pages.h"
 
-namespace printout {
+namespace korvalis_print {
 namespace {
 
 constexpr uint8_t esc = 0x1B;
@@ -341,4 +341,4 @@ bool interpret_stream(const StreamSource& source, const PageSink& sink, const In
     return printer.finish();
 }
 
-}  // namespace printout
+}  // namespace korvalis_print

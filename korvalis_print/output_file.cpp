@@ -1,7 +1,7 @@
 // Files of korvalis-print, through POSIX: names on the command line are the
 // system's own (UTF-8) and output files are ours to create, not database
 // files, so the DOS-style layer of console/ is not the one to use here.
-#include "print/output_file.h"
+#include "korvalis_print/output_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -14,7 +14,7 @@
 #include <cstring>
 #include <new>
 
-namespace printout {
+namespace korvalis_print {
 namespace {
 
 constexpr int most_numbers = 9999;
@@ -273,4 +273,4 @@ void remove_temporary_on_signals() {
     }
 }
 
-}  // namespace printout
+}  // namespace korvalis_print
