@@ -110,6 +110,14 @@ FileIdentity identify_file(const std::string& path) {
 
 namespace files_detail {
 
+bool locked_elsewhere(const std::string& disk) {
+    const int fd = open_for_lock(disk);
+    if (fd < 0) return false;
+    const bool busy = try_lock(fd) == TryLock::busy;
+    ::close(fd);
+    return busy;
+}
+
 int hold_lock_on(const std::string& disk) {
     const int fd = open_for_lock(disk);
     if (fd < 0) return -1;

@@ -34,6 +34,15 @@ bool outside_confinement(const std::string& disk);
 // disk paths) that no live process holds (file_locks.cpp).
 void remove_stale_temporaries(const std::string& dir, const std::string& base);
 
+// The temporary files of the replaces in progress (temporaries.cpp), for
+// remove_temporaries_in_flight.
+void note_temporary(const std::string& disk);
+void forget_temporary(const std::string& disk);
+
+// Whether another process holds an advisory lock on the regular file at
+// disk path `disk` (a lock taken only to look is given back at once).
+bool locked_elsewhere(const std::string& disk);
+
 // A new descriptor of `disk` holding an exclusive advisory lock on it, or -1
 // where the file system has no such locks.
 int hold_lock_on(const std::string& disk);
