@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "console/headless/headless.h"
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/database/database_load.h"
 #include "korvalis/database/save_commands.h"
 #include "korvalis/screen/key_wait.h"

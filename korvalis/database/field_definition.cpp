@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/database/database_texts.h"
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/screen.h"

@@ -2,7 +2,7 @@
 // picker: loading a database and deleting one.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/database/database_load.h"
 #include "korvalis/database/database_management.h"
 #include "korvalis/database/save_commands.h"

@@ -2,7 +2,7 @@
 // switch for the question before a single deletion.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/editing_texts.h"
 #include "korvalis/editing/record_delete.h"
 #include "korvalis/screen/screen.h"

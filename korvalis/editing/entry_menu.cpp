@@ -2,7 +2,7 @@
 // right-aligns numbers as they are entered.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/grid_texts.h"
 #include "korvalis/screen/key_wait.h"

@@ -5,7 +5,7 @@
 // PgDn, Home and End.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/grid_hooks.h"
 #include "korvalis/editing/grid_texts.h"

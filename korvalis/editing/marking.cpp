@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "korvalis/database/database.h"
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/editing_texts.h"
 #include "korvalis/editing/field_splice.h"
 #include "korvalis/editing/grid.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/grid_texts.h"
 #include "korvalis/input/line_editor.h"

@@ -2,7 +2,7 @@
 // flash of the match, and the grid's jump to the row of a match.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/editing_texts.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/search.h"

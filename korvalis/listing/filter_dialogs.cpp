@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/input/line_editor.h"

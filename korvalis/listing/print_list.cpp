@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/listing/filtered_view.h"
 #include "korvalis/listing/listing_texts.h"
 #include "korvalis/listing/printer_codes.h"

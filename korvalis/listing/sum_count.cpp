@@ -3,7 +3,7 @@
 // a text's occurrences through the search's own dialog and matching.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/listing/listing_texts.h"
 #include "korvalis/listing/right_aligned.h"
