@@ -16,7 +16,7 @@
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 
 namespace {
 

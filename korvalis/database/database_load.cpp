@@ -14,7 +14,7 @@
 #include "korvalis/database/storage_texts.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/shell.h"
+#include "korvalis/screen/status_counters.h"
 
 namespace DatabaseFiles {
 

@@ -13,9 +13,9 @@
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
-#include "korvalis/shell/settings.h"
-#include "korvalis/shell/shell.h"
+#include "korvalis/screen/menu_state.h"
+#include "korvalis/screen/settings.h"
+#include "korvalis/screen/status_counters.h"
 
 using namespace EntryKeys;
 namespace df = DatabaseFiles;

@@ -7,7 +7,7 @@
 #include "korvalis/database/database_management.h"
 #include "korvalis/database/save_commands.h"
 #include "korvalis/input/file_picker.h"
-#include "korvalis/shell/menu.h"
+#include "korvalis/screen/menu_state.h"
 
 namespace DatabaseFiles {
 

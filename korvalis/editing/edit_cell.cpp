@@ -7,7 +7,7 @@
 #include "korvalis/editing/grid.h"
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 
 namespace {
 constexpr uint8_t key_esc = 27;

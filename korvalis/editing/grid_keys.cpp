@@ -12,9 +12,9 @@
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
-#include "korvalis/shell/menu_texts.h"
-#include "korvalis/shell/shell.h"
+#include "korvalis/screen/menu_state.h"
+#include "korvalis/screen/menu_texts.h"
+#include "korvalis/screen/status_counters.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
+#include "korvalis/screen/menu_state.h"
 
 namespace {
 constexpr uint8_t key_enter = 13, key_esc = 27, key_left = 75, key_right = 77;

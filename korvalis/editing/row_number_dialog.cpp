@@ -8,7 +8,7 @@
 #include "korvalis/editing/grid_texts.h"
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 
 namespace {
 constexpr uint8_t key_enter = 13, key_esc = 27;

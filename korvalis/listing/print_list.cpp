@@ -9,10 +9,10 @@
 #include "korvalis/model/database.h"
 #include "korvalis/listing/filtered_view.h"
 #include "korvalis/listing/listing_texts.h"
-#include "korvalis/listing/printer_codes.h"
+#include "korvalis/model/printer_codes.h"
 #include "korvalis/screen/io_error.h"
 #include "korvalis/screen/key_wait.h"
-#include "korvalis/shell/menu.h"
+#include "korvalis/screen/menu_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "korvalis/listing/sum_count.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
+#include "korvalis/screen/menu_state.h"
 
 namespace {
 constexpr uint8_t key_enter = 13, key_esc = 27;

@@ -12,5 +12,3 @@ void database_reset_hook() {
 }
 void database_clear_rows_hook() { Database::clear_rows(); }
 void exit_prompts_hook() { unsaved_change_questions(); }
-int database_current_row_hook() { return Database::current_row; }
-int database_row_count_hook() { return Database::row_count; }
