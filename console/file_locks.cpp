@@ -112,6 +112,14 @@ FileIdentity identify_file(const std::string& path) {
 
 namespace files_detail {
 
+bool locked_elsewhere(const std::string& disk) {
+    const int fd = open_for_lock(disk);
+    if (fd < 0) return false;
+    const bool busy = try_lock(fd) == TryLock::busy;
+    ::close(fd);
+    return busy;
+}
+
 int lock_for_journal(const std::string& disk, bool& busy) {
     busy = false;
     const int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);

@@ -21,6 +21,7 @@
 #include "console/files.h"
 #include "console/files_internal.h"
 #include "console/files_testing.h"
+#include "console/output_target.h"
 #include "console/pair_journal.h"
 #include "console/present_pacing.h"
 
@@ -71,6 +72,13 @@ using files_testing::Step;
 using files_testing::take;
 using namespace files_detail;
 
+// The errno value of the last failed step of a replace.
+int last_failure = 0;
+
+int failed(int err) {
+    last_failure = err;
+    return err;
+}
 }  // namespace
 
 // A fault pending for `step` in the tests (files_testing), as an errno value.
@@ -276,15 +284,17 @@ int read_whole_file(const std::string& path, std::string& bytes, size_t max_byte
 
 // ---- replacing -------------------------------------------------------------
 
-// Through a symbolic link the file it names is replaced, not the link.
+int last_system_error() { return last_failure; }
+
+// Through a symbolic link the file it names is replaced, not the link; but
+// not through a link the kernel's protected_symlinks rule would not let us
+// follow (one of another user in /tmp): that one stays the target, and
+// begin_replace refuses it.
 std::string files_detail::replace_target(const std::string& disk) {
     struct stat st {};
     if (lstat(disk.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = realpath(disk.c_str(), nullptr)) {
-            std::string target = real;
-            free(real);
-            return target;
-        }
+        std::string real;
+        if (resolve_links_safely(disk, real).empty()) return real;
     }
     return disk;
 }
@@ -292,18 +302,20 @@ std::string files_detail::replace_target(const std::string& disk) {
 int begin_replace(RecordFile& file, const std::string& path, size_t record_size) {
     work_progress();
     close_file(file);
+    last_failure = 0;
     if (record_size == 0) return dos::general_failure;
     const std::string target = replace_target(disk_path(resolve_case(path)));
     struct stat st {};
     bool exists = false;
     if (lstat(target.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) return dos::access_denied;  // a link not to be followed
         if (stat(target.c_str(), &st) == 0) {
             if (!S_ISREG(st.st_mode)) return dos::access_denied;
             exists = true;
             // A file the user may not write stays as it is, as a read-only
             // file did on DOS, even where the directory would allow the rename.
             if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-                return dos_error_from_errno(errno, FileOp::write);
+                return dos_error_from_errno(failed(errno), FileOp::write);
         }
     }
     if (outside_confinement(target)) return dos::access_denied;
@@ -326,6 +338,7 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
         fd = mkostemp(name.data(), O_CLOEXEC);
     }
     if (fd < 0) {
+        failed(errno);
         if (errno == ENOENT || errno == ENOTDIR) return dos::path_not_found;
         return dos_error_from_errno(errno, FileOp::write);
     }
@@ -346,6 +359,7 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
     file.target = target;
     file.temp = name.data();
     file.hold_fd = hold_lock_on(file.temp);
+    note_temporary(file.temp);
     return 0;
 }
 
@@ -365,7 +379,7 @@ int write_records(RecordFile& file, const uint8_t* records, size_t count) {
     // A failed save is over: callers start again from begin_replace, or give
     // up without another call, so nothing may be left behind here.
     abandon_replace(file);
-    return dos_error_from_errno(err, FileOp::write);
+    return dos_error_from_errno(failed(err), FileOp::write);
 }
 
 int prepare_replace(RecordFile& file) {
@@ -377,7 +391,7 @@ int prepare_replace(RecordFile& file) {
     int err = sync_fd(file.fd, Step::fsync);
     if (err != 0) {
         abandon_replace(file);
-        return dos_error_from_errno(err, FileOp::write);
+        return dos_error_from_errno(failed(err), FileOp::write);
     }
     // A failing close is a failed write (delayed write-back errors show up
     // here on network file systems). EINTR after a good fsync lost nothing.
@@ -387,7 +401,7 @@ int prepare_replace(RecordFile& file) {
     file.fd = -1;
     if (close_err != 0 && close_err != EINTR) {
         abandon_replace(file);
-        return dos_error_from_errno(close_err, FileOp::write);
+        return dos_error_from_errno(failed(close_err), FileOp::write);
     }
     return 0;
 }
@@ -401,8 +415,9 @@ int files_detail::rename_into_place(RecordFile& file) {
     if (rename_err == 0 && ::rename(file.temp.c_str(), file.target.c_str()) != 0) rename_err = errno;
     if (rename_err != 0) {
         abandon_replace(file);
-        return dos_error_for(rename_err, FileOp::write, file.target);
+        return dos_error_for(failed(rename_err), FileOp::write, file.target);
     }
+    forget_temporary(file.temp);
     file.temp.clear();
     return 0;
 }
@@ -446,7 +461,10 @@ int commit_replace(RecordFile& file, FileLock* take_over) {
 
 void abandon_replace(RecordFile& file) {
     if (file.fd >= 0) ::close(file.fd);
-    if (file.writing && !file.temp.empty()) ::unlink(file.temp.c_str());
+    if (file.writing && !file.temp.empty()) {
+        ::unlink(file.temp.c_str());
+        forget_temporary(file.temp);
+    }
     // Unlocked only once the name is gone.
     if (file.hold_fd >= 0) ::close(file.hold_fd);
     reset_file(file);

@@ -118,6 +118,21 @@ PairRecovery recover_pair(const std::string& first, const std::string& second);
 // Gives up a replace: the temporary file is removed, the target untouched.
 void abandon_replace(RecordFile& file);
 
+// The errno value behind the last failure of a replace (begin, write,
+// prepare, install), for a message in the system's own words (EFBIG, ENOSPC
+// and EDQUOT are all 101 as DOS numbers); 0 when none is known.
+int last_system_error();
+
+// Removes the temporary file of every replace in progress. Safe in a signal
+// handler: a process ended by a signal leaves none behind.
+void remove_temporaries_in_flight();
+
+// For the command-line tools: SIGXFSZ is ignored (a write past the file
+// size limit then fails with EFBIG, which is reported), and SIGHUP, SIGINT,
+// SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1 and SIGUSR2 remove the
+// temporary files in flight before they end the process as they would.
+void end_by_signals_without_temporaries();
+
 // Closes a file opened for reading (a replace in progress is abandoned).
 void close_file(RecordFile& file);
 

@@ -42,6 +42,15 @@ bool outside_confinement(const std::string& disk);
 // disk paths) that no live process holds (file_locks.cpp).
 void remove_stale_temporaries(const std::string& dir, const std::string& base);
 
+// The temporary files of the replaces in progress (temporaries.cpp), for
+// remove_temporaries_in_flight.
+void note_temporary(const std::string& disk);
+void forget_temporary(const std::string& disk);
+
+// Whether another process holds an advisory lock on the regular file at
+// disk path `disk` (a lock taken only to look is given back at once).
+bool locked_elsewhere(const std::string& disk);
+
 // The entry of directory `dir` whose name equals `name` without regard to
 // case (disk paths and names), or "" (file_names.cpp).
 std::string case_blind_entry(const std::string& dir, const std::string& name);

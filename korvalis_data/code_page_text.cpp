@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "console/closest_glyph.h"
 #include "console/glyphs.h"
 
 namespace korvalis_data {
@@ -41,43 +42,99 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(a, b - a);
 }
 
-bool to_code_page(std::string_view utf8, std::string& out, bool replace, size_t& replaced, std::string& bad) {
+namespace {
+
+// The code page's own byte for a character: only where the page shows that
+// very character. The glyph table also gives 147 for ô, 150 for û, 143 for
+// Å and 225 for β (what typed keys of the Hungarian layout need), but those
+// bytes show ő, ű, Á and ß: taken in, they would change the letter.
+int exact_code(char32_t ch) {
+    const int code = console::unicode_to_cp437(ch);
+    if (code < 0 || console::cp437_to_unicode(static_cast<uint8_t>(code)) != ch) return -1;
+    return code;
+}
+
+// The closest letter the page has for a Latin letter it lacks (Ő Ö, ø o,
+// ł l, ô ő), a combining mark or a sign that takes no cell dropped (-2);
+// -1 for a character with no Latin base (Greek, Cyrillic, CJK ...).
+int closest_code(char32_t ch) {
+    const bool latin = ch < 0x250 || (ch >= 0x1E00 && ch <= 0x1EFF) || (ch >= 0x2000 && ch <= 0x206F) ||
+                       ch == 0x20AC || ch == 0x2122 || ch == 0x3000 || ch == 0xFEFF;
+    if (!latin) return -1;
+    const int code = console::closest_cp437(ch);
+    if (code == -1) return -2;
+    if (code == '?' && ch != U'?') return -1;
+    return code;
+}
+
+void describe(char32_t ch, size_t length, unsigned char byte, std::string& bad) {
+    char text[80];
+    if (length == 0) {
+        std::snprintf(text, sizeof text, "the byte 0x%02X, which is not UTF-8", byte);
+    } else if (ch < 0x20 || ch == 0x7F) {
+        std::snprintf(text, sizeof text, "the control character U+%04X (a field holds one line)",
+                      static_cast<unsigned>(ch));
+    } else {
+        std::string shown;
+        console::append_utf8(shown, ch);
+        std::snprintf(text, sizeof text, "'%s' (U+%04X), which the code page lacks", shown.c_str(),
+                      static_cast<unsigned>(ch));
+    }
+    bad = text;
+}
+
+}  // namespace
+
+bool to_code_page(std::string_view utf8, std::string& out, Conversion& how, std::string& bad) {
     const std::string s(utf8);
     size_t pos = 0;
+    char32_t last = 0;  // the last character taken as it is, for an accent after it
     while (pos < s.size()) {
         const auto b = static_cast<unsigned char>(s[pos]);
         if (b >= 0x20 && b < 0x7F) {
             out.push_back(s[pos++]);
+            last = b;
             continue;
         }
         char32_t ch = 0;
         const size_t length = console::decode_utf8(s, pos, ch);
         int code = -1;
-        if (length != 0 && ch >= 0x80) code = console::unicode_to_cp437(ch);
-        if (code < 0) {
-            if (!replace) {
-                char text[64];
-                if (length == 0) {
-                    std::snprintf(text, sizeof text, "the byte 0x%02X, which is not UTF-8", b);
-                } else if (ch < 0x20 || ch == 0x7F) {
-                    std::snprintf(text, sizeof text, "the control character U+%04X (a field holds one line)",
-                                  static_cast<unsigned>(ch));
-                } else {
-                    std::string shown;
-                    console::append_utf8(shown, ch);
-                    std::snprintf(text, sizeof text, "'%s' (U+%04X), which the code page lacks", shown.c_str(),
-                                  static_cast<unsigned>(ch));
+        if (length != 0 && ch >= 0x80) {
+            code = exact_code(ch);
+            // A letter and its combining accent (text from macOS) as the one
+            // letter they write.
+            if (code < 0 && ch >= 0x300 && ch <= 0x36F && last != 0 && !out.empty()) {
+                const char32_t composed = console::compose_accent(last, ch);
+                const int one = composed != 0 ? exact_code(composed) : -1;
+                if (one >= 0) {
+                    out.back() = static_cast<char>(one);
+                    last = 0;
+                    pos += length;
+                    continue;
                 }
-                bad = text;
-                return false;
             }
-            out.push_back('?');
-            ++replaced;
-            pos += length == 0 ? 1 : length;
+        }
+        if (code >= 0) {
+            out.push_back(static_cast<char>(code));
+            last = ch;
+            pos += length;
             continue;
         }
-        out.push_back(static_cast<char>(code));
-        pos += length;
+        last = 0;
+        const int near = how.closest && length != 0 && ch >= 0x80 ? closest_code(ch) : -1;
+        if (near != -1) {
+            if (near >= 0) out.push_back(static_cast<char>(near));
+            ++how.closest_taken;
+            pos += length;
+            continue;
+        }
+        if (!how.replace) {
+            describe(ch, length, b, bad);
+            return false;
+        }
+        out.push_back('?');
+        ++how.replaced;
+        pos += length == 0 ? 1 : length;
     }
     return true;
 }

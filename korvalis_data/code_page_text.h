@@ -15,11 +15,20 @@ void append_utf8_of(std::string& out, std::string_view code_page);
 // The text without leading and trailing blanks.
 std::string_view trimmed(std::string_view text);
 
-// UTF-8 text into code page text. A character the code page cannot hold
-// (or bytes that are not UTF-8) becomes '?' when `replace` is set (counted
-// in `replaced`); otherwise the conversion stops and returns false with
-// `bad` describing the character.
-bool to_code_page(std::string_view utf8, std::string& out, bool replace, size_t& replaced,
-                  std::string& bad);
+// How characters the code page lacks are met, and how many were.
+struct Conversion {
+    bool closest = false;       // --closest: the closest letter the page has
+    bool replace = false;       // --replace-unknown: '?'
+    size_t closest_taken = 0;   // counts of each
+    size_t replaced = 0;
+};
+
+// UTF-8 text into code page text. A character is taken only where the code
+// page shows that very character (a letter with a combining accent after it
+// as the one letter). Another becomes its closest letter with
+// `how.closest` (one without a Latin base does not), else '?' with
+// `how.replace` (bytes that are not UTF-8 too), each counted; otherwise the
+// conversion stops and returns false with `bad` describing the character.
+bool to_code_page(std::string_view utf8, std::string& out, Conversion& how, std::string& bad);
 
 }  // namespace korvalis_data

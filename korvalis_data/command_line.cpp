@@ -159,6 +159,10 @@ Options parse(int argc, char** argv) {
 
 }  // namespace
 
+std::string counted(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 Format format_of_name(const std::string& name) {
     const size_t dot = name.rfind('.');
     const size_t slash = name.rfind('/');

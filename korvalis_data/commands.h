@@ -37,6 +37,9 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// "1 row", "2 rows": a count and its noun in the number it takes.
+std::string counted(size_t n, const char* one, const char* many);
+
 // Each returns the exit status (0, or 1 for check's verdict) and throws
 // Refusal or UsageError.
 int info_command(const Options& options);

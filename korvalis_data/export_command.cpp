@@ -37,18 +37,25 @@ int export_command(const Options& o) {
     case Format::tsv: bytes = tsv_of_database(o.keep_blanks); break;
     case Format::jsonl: bytes = jsonl_of_database(o.keep_blanks); break;
     case Format::sqlite:
-        if (to_stdout)
+        if (to_stdout || output_is_special(o.output))
             sqlite_of_database(o.keep_blanks, [&](std::string_view image) { write_output(o.output, image); });
         else
-            write_output_through(o.output,
-                                 [&](console::RecordFile& file) { write_sqlite_file(o.keep_blanks, file.temp); });
+            write_output_through(o.output, [&](console::RecordFile& file) {
+                try {
+                    write_sqlite_file(o.keep_blanks, file.temp);
+                } catch (const Refusal& e) {
+                    throw Refusal(o.output + ": " + e.what());
+                }
+            });
         break;
     case Format::sql: bytes = sql_of_database(o.keep_blanks); break;
     default: bytes = csv_of_database(o.keep_blanks); break;
     }
     if (format != Format::sqlite) write_output(o.output, bytes);
-    std::fprintf(stderr, "korvalis-data: %d rows, %d fields from %s to %s (%s%s)\n", Database::row_count,
-                 Database::layout.field_count, console::cp437_to_utf8(Database::data_file_name).c_str(),
+    std::fprintf(stderr, "korvalis-data: %s, %s from %s to %s (%s%s)\n",
+                 counted(static_cast<size_t>(Database::row_count), "row", "rows").c_str(),
+                 counted(Database::layout.field_count, "field", "fields").c_str(),
+                 console::cp437_to_utf8(Database::data_file_name).c_str(),
                  to_stdout ? "standard output" : o.output.c_str(), format_name(format),
                  o.keep_blanks ? ", blanks kept" : "");
     return 0;

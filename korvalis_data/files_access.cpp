@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "console/files.h"
 #include "console/glyphs.h"
+#include "console/output_target.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
 #include "korvalis_data/commands.h"
@@ -185,9 +187,74 @@ std::string input_in_place(const std::string& name) {
     return disk;
 }
 
+std::string system_error_text(int err) {
+    std::string text = std::strerror(err);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || text[1] < 'A' || text[1] > 'Z'))
+        text[0] = static_cast<char>(text[0] + 32);
+    return text;
+}
+
+namespace {
+
+std::string system_text(int err) { return system_error_text(err); }
+
+// Writes every byte to a descriptor; returns 0 or the errno value.
+int write_all(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+// The output's disk path once it passed the checks every output passes.
+std::string checked_output(const std::string& name) {
+    std::string resolved;
+    const std::string why =
+        console::check_output_target(console::disk_path(console::resolve_case(code_page_path(name))), resolved);
+    if (!why.empty()) throw Refusal(name + ": " + why);
+    if (console::cp437_to_utf8(console::utf8_to_cp437(resolved)) != resolved)
+        throw Refusal(name + ": leads to " + resolved + ", whose name holds a character the code page has no code for");
+    return resolved;
+}
+
+// A device or a pipe named as the output (/dev/full, /dev/stdout, a FIFO)
+// is written into as it is: it cannot be replaced, and its own errors are
+// the ones to report.
+bool is_special(const std::string& disk) {
+    struct stat st {};
+    return ::stat(disk.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+void write_special(const std::string& name, const std::string& disk, std::string_view bytes) {
+    const int fd = ::open(disk.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw Refusal(name + ": " + system_text(errno));
+    int err = write_all(fd, bytes);
+    if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+    if (err != 0) throw Refusal(name + ": " + system_text(err));
+}
+
+std::string replace_error_text(int err) {
+    const int system = console::last_system_error();
+    return system != 0 ? system_text(system) : file_error_text(err);
+}
+
+}  // namespace
+
+bool output_is_special(const std::string& name) {
+    return !name.empty() && name != "-" && is_special(checked_output(name));
+}
+
 void write_output_through(const std::string& name, const std::function<void(console::RecordFile&)>& fill) {
+    const std::string disk = checked_output(name);
     console::RecordFile file;
-    int err = console::begin_replace(file, code_page_path(name), 1);
+    // The file layer takes code page names; the checked disk path goes back
+    // to one so that it is not resolved a second time.
+    int err = console::begin_replace(file, console::utf8_to_cp437(disk), 1);
     if (err == 0) {
         try {
             fill(file);
@@ -197,24 +264,24 @@ void write_output_through(const std::string& name, const std::function<void(cons
         }
         err = console::commit_replace(file);
     }
-    if (err != 0) throw Refusal(name + ": " + file_error_text(err));
+    if (err != 0) throw Refusal(name + ": " + replace_error_text(err));
 }
 
 void write_output(const std::string& name, std::string_view bytes) {
     if (name.empty() || name == "-") {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(1, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) throw Refusal("standard output: write error");
-            done += static_cast<size_t>(n);
-        }
+        const int err = write_all(1, bytes);
+        if (err != 0) throw Refusal("standard output: " + system_text(err));
+        return;
+    }
+    const std::string disk = checked_output(name);
+    if (is_special(disk)) {
+        write_special(name, disk, bytes);
         return;
     }
     write_output_through(name, [&](console::RecordFile& file) {
         if (bytes.empty()) return;
         const int err = console::write_records(file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        if (err != 0) throw Refusal(name + ": " + file_error_text(err));
+        if (err != 0) throw Refusal(name + ": " + replace_error_text(err));
     });
 }
 

@@ -54,14 +54,24 @@ std::string read_input(const std::string& name);
 // a file whose fault read_input names. Refused when too large.
 std::string input_in_place(const std::string& name);
 
-// A whole output: standard output for "" or "-", else the file replaced as
-// a whole (a temporary beside it, synced, renamed over it).
+// A whole output: standard output for "" or "-"; a device or a pipe named
+// by the output (/dev/full, a FIFO) written into as it is; else the file
+// replaced as a whole (a temporary beside it, synced, renamed over it).
+// Every output is first checked by console::check_output_target: no
+// database file, no file a running korvalis holds, no link of a stranger
+// in /tmp. Failures are refused in the system's own words.
 void write_output(const std::string& name, std::string_view bytes);
 
 // The file's replace itself: `fill` writes the empty temporary file (its
 // descriptor, or its disk path `temp` for a library that opens it itself);
 // when it throws, the temporary file goes and the target stays as it was.
 void write_output_through(const std::string& name, const std::function<void(console::RecordFile&)>& fill);
+
+// Whether the output named is a device or a pipe (written into as it is).
+bool output_is_special(const std::string& name);
+
+// An errno value in the system's words, lower case: "no space left on device".
+std::string system_error_text(int err);
 
 // A file layer error number in words.
 std::string file_error_text(int err);

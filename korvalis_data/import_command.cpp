@@ -65,7 +65,9 @@ void write_pair(const NewDatabase& db, bool existed) {
     if (err != 0) {
         const std::string& failed =
             DatabaseFiles::failed_file_name.empty() ? db.names.data : DatabaseFiles::failed_file_name;
-        throw Refusal(console::cp437_to_utf8(failed) + ": " + file_error_text(err));
+        const int system = console::last_system_error();
+        throw Refusal(console::cp437_to_utf8(failed) + ": " +
+                      (system != 0 ? system_error_text(system) : file_error_text(err)));
     }
 }
 
@@ -100,12 +102,13 @@ int import_command(const Options& o) {
                       ": more than " + std::to_string(max_rows) + " rows; a korvalis database holds at most " +
                       std::to_string(max_rows));
 
-    size_t replaced = 0;
+    Conversion how;
+    how.replace = o.replace_unknown;
     std::string bad;
     std::vector<std::string> headings;  // in the code page; the table keeps the UTF-8 ones for messages
     for (size_t c = 0; c < columns; ++c) {
         std::string h;
-        if (!to_code_page(table.headings[c], h, o.replace_unknown, replaced, bad))
+        if (!to_code_page(table.headings[c], h, how, bad))
             throw Refusal(place.heading(c) + ": the heading holds " + bad + "; --replace-unknown puts ? for it");
         if (h.size() > 80) throw Refusal(place.heading(c) + ": a heading is at most 80 characters");
         headings.push_back(h);
@@ -121,7 +124,7 @@ int import_command(const Options& o) {
         for (size_t i = 0; i < table.ends.size(); ++i) {
             const std::string_view utf8 = std::string_view(table.text).substr(begin, table.ends[i] - begin);
             converted.clear();
-            if (!to_code_page(utf8, converted, o.replace_unknown, replaced, bad))
+            if (!to_code_page(utf8, converted, how, bad))
                 throw Refusal(place(i / columns, i % columns) + ": the value holds " + bad +
                               "; --replace-unknown puts ? for it");
             if (converted.size() > utf8.size()) throw Refusal("a value grew in the code page");  // cannot happen
@@ -174,7 +177,7 @@ int import_command(const Options& o) {
     std::string header;
     if (o.header_given || layout.present) {
         const std::string& given = o.header_given ? o.header : layout.header;
-        if (!to_code_page(given, header, o.replace_unknown, replaced, bad))
+        if (!to_code_page(given, header, how, bad))
             throw Refusal(std::string(o.header_given ? "--header" : shown + ": korvalis_layout header") + " holds " +
                           bad + "; --replace-unknown puts ? for it");
         if (header.size() > 80) throw Refusal("the header is at most 80 characters");
@@ -195,8 +198,9 @@ int import_command(const Options& o) {
         // The fields past the count keep what the exported form file held.
         for (int i = 1; i <= max_fields; ++i) {
             std::string h;
-            size_t ignored = 0;
-            to_code_page(layout.headings[i], h, true, ignored, bad);
+            Conversion lenient;
+            lenient.replace = true;
+            to_code_page(layout.headings[i], h, lenient, bad);
             if (h.size() > 80) h.resize(80);
             fl.headings[i] = h;
             if (i > static_cast<int>(columns)) fl.lengths[i] = static_cast<uint8_t>(std::min(std::max(layout.lengths[i], 0), 80));
@@ -219,10 +223,12 @@ int import_command(const Options& o) {
     Database::first_row = 1;
     table = Table();  // the rows are in the model now
     write_pair(db, existed);
-    std::fprintf(stderr, "korvalis-data: %zu rows, %zu fields from %s (%s) into %s and %s", rows, columns,
-                 shown.c_str(), format_name(format), db.names.shown.c_str(),
+    std::fprintf(stderr, "korvalis-data: %s, %s from %s (%s) into %s and %s",
+                 counted(rows, "row", "rows").c_str(), counted(columns, "field", "fields").c_str(), shown.c_str(), format_name(format), db.names.shown.c_str(),
                  console::cp437_to_utf8(db.names.form).c_str());
-    if (replaced > 0) std::fprintf(stderr, "; %zu characters the code page lacks replaced by ?", replaced);
+    if (how.replaced > 0)
+        std::fprintf(stderr, "; %s the code page lacks replaced by ?",
+                     counted(how.replaced, "character", "characters").c_str());
     std::fputs("\n", stderr);
     return 0;
 }

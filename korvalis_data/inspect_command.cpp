@@ -176,10 +176,10 @@ int check_command(const Options& o) {
     for (const std::string& s : f.faults) std::printf("fault: %s\n", s.c_str());
     for (const std::string& s : f.notes) std::printf("note: %s\n", s.c_str());
     if (f.faults.empty()) {
-        std::printf("%s: sound (%zu rows)\n", o.input.c_str(), f.records);
+        std::printf("%s: sound (%s)\n", o.input.c_str(), counted(f.records, "row", "rows").c_str());
         return 0;
     }
-    std::fprintf(stderr, "korvalis-data: %s: %zu faults\n", o.input.c_str(), f.faults.size());
+    std::fprintf(stderr, "korvalis-data: %s: %s\n", o.input.c_str(), counted(f.faults.size(), "fault", "faults").c_str());
     return 1;
 }
 

@@ -43,7 +43,11 @@ const char layout_schema[] =
 // The tables of the export, written into an open, empty database.
 void fill_export(Connection& c, bool keep_blanks) {
     auto fail = [&](const char* what) -> void {
-        throw Refusal(std::string("SQLite: ") + what + ": " + sqlite3_errmsg(c.db));
+        // The system's own reason where SQLite met one (a full disk, the
+        // file size limit), not only its "disk I/O error".
+        const int err = sqlite3_system_errno(c.db);
+        throw Refusal(std::string("SQLite: ") + what + ": " + sqlite3_errmsg(c.db) +
+                      (err != 0 ? std::string(" (") + std::strerror(err) + ")" : std::string()));
     };
     // A small page cache: the pages go out as they fill, not held twice.
     if (sqlite3_exec(c.db, "PRAGMA cache_size = 8", nullptr, nullptr, nullptr) != SQLITE_OK) fail("cache size");

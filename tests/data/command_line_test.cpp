@@ -70,6 +70,27 @@ TEST_F(CommandLine, ExportOverTheDatabasesOwnFileIsRefused) {
     EXPECT_EQ(read("KONYVTAR.KFO"), form);
 }
 
+// The system's own reason, one line, and nothing left beside the target.
+TEST_F(CommandLine, AFailedOutputSaysWhy) {
+    copy_sample();
+    for (const char* format : {"csv", "sqlite"}) {
+        EXPECT_EQ(run({"export", "KONYVTAR", "-o", "/dev/full", "-f", format}), 1);
+        EXPECT_EQ(err, "korvalis-data: /dev/full: no space left on device\n");
+    }
+    ASSERT_EQ(run({"export", "KONYVTAR", "-o", "/dev/null"}), 0) << err;
+}
+
+TEST_F(CommandLine, OneRowIsOneRow) {
+    write("one.csv", "A\r\nx\r\n");
+    ASSERT_EQ(run({"import", "one.csv", "-o", "ONE"}), 0) << err;
+    EXPECT_NE(err.find(": 1 row, 1 field from one.csv"), std::string::npos) << err;
+    ASSERT_EQ(run({"export", "ONE", "-o", "back.csv"}), 0) << err;
+    EXPECT_NE(err.find(": 1 row, 1 field from ONE.KDT"), std::string::npos) << err;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run({"check", "ONE"}), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("sound (1 row)"), std::string::npos);
+}
+
 TEST_F(CommandLine, MissingDatabaseIsRefused) {
     EXPECT_EQ(run({"export", "NOPE", "-o", "x.csv"}), 1);
     EXPECT_NE(err.find("NOPE.KFO: file not found"), std::string::npos) << err;

@@ -53,7 +53,10 @@ TEST_P(Limits, TakenOrRefusedWithNothingWritten) {
         ASSERT_EQ(status, 0) << err;
         EXPECT_EQ(read("LIM.KFO").size(), 829u);
         EXPECT_EQ(read("LIM.KDT").size(), 81u * static_cast<size_t>(l.rows));
-        EXPECT_NE(err.find(std::to_string(l.rows) + " rows, " + std::to_string(l.columns) + " fields"), std::string::npos) << err;
+        const auto count = [](int n, const char* one) {
+            return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+        };
+        EXPECT_NE(err.find(count(l.rows, "row") + ", " + count(l.columns, "field")), std::string::npos) << err;
         return;
     }
     EXPECT_EQ(status, 1);

@@ -41,7 +41,13 @@ const std::vector<Case> cases = {
     {"CR LF without a last line end", "csv", "A,B\r\nx,y", {}, {{"x", "y"}}, nullptr},
     {"empty values", "csv", "A,B,C\r\n,,\r\n\"\",x,\r\n", {}, {{"", "", ""}, {"", "x", ""}}, nullptr},
     {"Hungarian letters", "csv", "N\r\n\xC5\x91\xC5\xB1\xC3\x81\r\n", {}, {{"\x93\x96\x8F"}}, nullptr},
-    {"their code page twins", "csv", "N\r\n\xC3\xB4\xC3\xBB\xC3\x85\r\n", {}, {{"\x93\x96\x8F"}}, nullptr},
+    // The bytes that show ő, ű, Á and ß take no other letter: ô, û, Å, β.
+    {"o circumflex is not o double acute", "csv", "N\r\nC\xC3\xB4te\r\n", {}, {}, "row 1 (line 2), column 1 (N): the value holds '\xC3\xB4' (U+00F4), which the code page lacks"},
+    {"u circumflex is not u double acute", "csv", "N\r\n\xC3\xBB\r\n", {}, {}, "'\xC3\xBB' (U+00FB)"},
+    {"A ring is not A acute", "csv", "N\r\n\xC3\x85land\r\n", {}, {}, "'\xC3\x85' (U+00C5)"},
+    {"beta is not sharp s", "csv", "N\r\n\xCE\xB2\r\n", {}, {}, "'\xCE\xB2' (U+03B2)"},
+    {"o circumflex replaced", "csv", "N\r\nC\xC3\xB4te\r\n", {"--replace-unknown"}, {{"C?te"}}, nullptr},
+    {"a combining accent joins its letter", "csv", "N\r\no\xCC\x8B e\xCC\x81\r\n", {}, {{"\x93 \x82"}}, nullptr},
     {"a letter the code page lacks", "csv", "N\r\nx\r\n\xC5\x90rs\r\n", {}, {}, "row 2 (line 3), column 1 (N): the value holds '\xC5\x90' (U+0150)"},
     {"the same replaced", "csv", "N\r\nx\r\n\xC5\x90rs\r\n", {"--replace-unknown"}, {{"x"}, {"?rs"}}, nullptr},
     {"bytes that are not UTF-8", "csv", "N\r\n\xF6n\r\n", {}, {}, "the byte 0xF6, which is not UTF-8"},
@@ -81,7 +87,7 @@ TEST_P(TextInput, GivesTheValuesOrTheRefusal) {
     ASSERT_EQ(status, 0) << err;
     EXPECT_EQ(rows_of("T"), c.rows);
     if (!c.options.empty()) {
-        EXPECT_NE(err.find("1 characters the code page lacks replaced by ?"), std::string::npos) << err;
+        EXPECT_NE(err.find("; 1 character the code page lacks replaced by ?"), std::string::npos) << err;
     }
 }
 
