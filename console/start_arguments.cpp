@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "console/mouse.h"
+
 #ifndef KORVALIS_VERSION
 #define KORVALIS_VERSION "0"
 #endif
@@ -19,7 +21,7 @@ const char* program_version() { return KORVALIS_VERSION; }
 namespace {
 
 void print_usage(std::FILE* to, const ProgramDescription& program) {
-    std::fprintf(to, "Usage: %s [FOLDER]\n       %s --help | --version\n",
+    std::fprintf(to, "Usage: %s [--no-mouse] [FOLDER]\n       %s --help | --version\n",
                  program.name, program.name);
 }
 
@@ -50,6 +52,7 @@ int handle_start_arguments(int argc, const char* const* argv,
                            const ProgramDescription& program) {
     const char* folder = nullptr;
     bool options_done = false;
+    read_mouse_environment();
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (!options_done && arg == "--") {
@@ -58,6 +61,8 @@ int handle_start_arguments(int argc, const char* const* argv,
             print_usage(stdout, program);
             std::printf("\n%s\n\n%s", program.summary, program.details);
             return std::fflush(stdout) == 0 ? 0 : 1;
+        } else if (!options_done && arg == "--no-mouse") {
+            leave_mouse_to_terminal(true);
         } else if (!options_done && arg == "--version") {
             std::printf("%s %s\n", program.name, program_version());
             return std::fflush(stdout) == 0 ? 0 : 1;

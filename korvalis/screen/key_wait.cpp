@@ -5,46 +5,14 @@
 
 KeyEvent last_key;
 
-namespace MouseState {
-bool present = false;
-bool left = false;
-bool right = false;
-int column = 1;
-int row = 1;
-}  // namespace MouseState
-
-namespace {
-bool button_down() { return MouseState::present && (MouseState::left || MouseState::right); }
-
-}  // namespace
-
-void discard_waiting_keys() {
-    // Pasted text is typed, never dropped: the keys typed ahead before it go.
-    while (console::key_available() && !console::next_key_pasted()) console::read_key();
-}
-
-void mouse_poll() {
-    if (!MouseState::present) return;
-    console::MouseStatus s = console::mouse_status();
-    MouseState::left = s.left;
-    MouseState::right = s.right;
-    MouseState::column = s.column;
-    MouseState::row = s.row;
-}
-
-void mouse_off() {
-    MouseState::present = false;
-    MouseState::left = MouseState::right = false;
-    console::set_mouse_reporting(false);
-}
+void discard_waiting_keys() { console::drop_typed_ahead(); }
 
 void idle_wait() {
     last_key.code = 0;
     for (;;) {
         int noted = console::time_of_day().second;
         int idle = 0;
-        mouse_poll();
-        while (!console::key_available() && !button_down() && idle <= saver_idle_seconds) {
+        while (!console::key_available() && idle <= saver_idle_seconds) {
             // Sleep until input or the next second; nothing spins here.
             console::wait_input_until(console::monotonic_ms() + console::ms_to_next_second());
             int second = console::time_of_day().second;
@@ -53,33 +21,24 @@ void idle_wait() {
                 noted = second;
                 ++idle;
             }
-            mouse_poll();
         }
         if (idle > saver_idle_seconds) {
             screen_saver();
             // The key that ended the saver only ends the saver.
             discard_waiting_keys();
         }
-        if (button_down()) last_key.code = MouseState::right ? 27 : 255;
-        if (console::key_available() || button_down()) break;
-    }
-    while (button_down()) {
-        console::delay_ms(10);
-        mouse_poll();
+        if (console::key_available()) break;
     }
 }
 
 void wait_key() {
     idle_wait();
-    if (console::key_available()) {
-        console::PcKey k = console::read_key();
-        last_key.extended = k.extended;
-        last_key.code = k.code;
-    } else {
-        last_key.extended = false;
-    }
+    console::PcKey k = console::read_key();
+    last_key.extended = k.extended;
+    last_key.code = k.code;
     // Keys that piled up while the program was busy are dropped, so a held
-    // arrow never runs ahead of the screen; a paste goes on key by key.
+    // arrow never runs ahead of the screen; a paste, and the rest of a
+    // click's keys, go on key by key.
     discard_waiting_keys();
 }
 

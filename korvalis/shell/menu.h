@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "console/mouse.h"
+
 namespace MenuState {
 extern int menu;         // 1-7: the selected main menu
 extern int item;         // the selected entry of the open pull-down
@@ -42,6 +44,9 @@ void compute_menu_columns();
 enum class LabelStyle { normal, selected };
 void draw_menu_label(LabelStyle style);
 void run_menu_bar();
+// The menu words of row 2 on a mouse map: a click on one gives `before`
+// (what gets back to the menu bar) and the word's letter.
+void add_menu_words(console::MouseMap& map, const console::KeyList& before);
 void switch_menu();
 void load_pull_down();
 void draw_pull_down();
