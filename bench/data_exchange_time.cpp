@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/database_files.h"
 #include "korvalis_data/commands.h"
 
 namespace {

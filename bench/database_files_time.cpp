@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "console/headless/headless.h"
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/database/database_load.h"
 #include "korvalis/database/save_commands.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 
 namespace {
 

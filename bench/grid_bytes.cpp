@@ -13,10 +13,10 @@
 #include "console/terminal/terminal_internal.h"
 #include "console/terminal/terminal_render.h"
 #include "console/video.h"
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 
 namespace {
 

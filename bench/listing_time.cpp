@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "console/printer.h"
-#include "korvalis/database/database.h"
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/listing/print_list.h"
 #include "korvalis/listing/sort.h"

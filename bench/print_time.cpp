@@ -15,7 +15,7 @@
 
 #include "console/glyphs.h"
 #include "console/headless/headless.h"
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/listing/print_list.h"
 #include "print/page_pdf.h"
 #include "print/page_text.h"

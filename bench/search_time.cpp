@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "console/headless/headless.h"
-#include "korvalis/database/database.h"
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 
 namespace {
 

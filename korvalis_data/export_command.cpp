@@ -5,8 +5,8 @@
 
 #include "console/files.h"
 #include "console/glyphs.h"
-#include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/database_files.h"
 #include "korvalis_data/commands.h"
 #include "korvalis_data/export_writers.h"
 #include "korvalis_data/files_access.h"

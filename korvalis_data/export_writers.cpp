@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/sql_names.h"
 

@@ -10,8 +10,8 @@
 
 #include "console/files.h"
 #include "console/glyphs.h"
-#include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/database_files.h"
 #include "korvalis_data/commands.h"
 
 namespace korvalis_data {

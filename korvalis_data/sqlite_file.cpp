@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"
 #include "korvalis_data/sql_names.h"

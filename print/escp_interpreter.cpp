@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/glyphs.h"
-#include "korvalis/listing/printer_codes.h"
+#include "korvalis/model/printer_codes.h"
 #include "print/printed_pages.h"
 
 namespace printout {

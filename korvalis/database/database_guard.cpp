@@ -2,8 +2,8 @@
 // its two files, and the checks a save makes with them.
 #include "korvalis/database/database_guard.h"
 
-#include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/database_files.h"
 #include "korvalis/database/storage_texts.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"

@@ -5,15 +5,16 @@
 #include <string>
 
 #include "console/files.h"
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/database/database_guard.h"
 #include "korvalis/database/database_load.h"
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/editing/grid_state.h"
+#include "korvalis/model/remembered_inputs.h"
 #include "korvalis/screen/io_error.h"
 #include "korvalis/database/storage_texts.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/shell.h"
+#include "korvalis/screen/status_counters.h"
 
 namespace DatabaseFiles {
 
@@ -46,6 +47,7 @@ FileId identify(const std::string& name) {
 void give_up_database() {
     Database::clear_rows();
     Database::reset();
+    GridState::reset();
     Database::loaded = false;
     Database::data_file_name.clear();
     Database::form_file_name.clear();
@@ -146,6 +148,7 @@ void load_chosen(const std::string& chosen) {
     Database::clear_rows();
     show_status_counters();
     Database::reset();
+    GridState::reset();
     // The questions about the earlier database have been asked: its changes
     // are gone with its rows.
     Database::data_changed = Database::form_changed = Database::files_deleted = false;

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "korvalis/database/database_files.h"
+#include "korvalis/model/database_files.h"
 
 namespace DatabaseFiles {
 

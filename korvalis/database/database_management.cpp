@@ -3,18 +3,19 @@
 #include "korvalis/database/database_management.h"
 
 #include "console/files.h"
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/database/database_guard.h"
 #include "korvalis/database/database_load.h"
 #include "korvalis/database/save_commands.h"
+#include "korvalis/editing/grid_state.h"
 #include "korvalis/screen/io_error.h"
 #include "korvalis/database/storage_texts.h"
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
-#include "korvalis/shell/settings.h"
-#include "korvalis/shell/shell.h"
+#include "korvalis/screen/menu_state.h"
+#include "korvalis/screen/settings.h"
+#include "korvalis/screen/status_counters.h"
 
 using namespace EntryKeys;
 namespace df = DatabaseFiles;
@@ -129,6 +130,7 @@ void new_database() {
                 Database::loaded = true;
                 Database::clear_rows();
                 Database::reset();
+                GridState::reset();
                 // A new database has no rows to save and files of its own.
                 Database::data_changed = false;
                 Database::files_deleted = false;

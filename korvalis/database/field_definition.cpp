@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/database/database_texts.h"
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/menu_state.h"
+#include "korvalis/screen/settings.h"
 
 namespace {
 

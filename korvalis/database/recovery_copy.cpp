@@ -4,9 +4,9 @@
 #include "console/dos_errors.h"
 #include "console/files.h"
 #include "console/glyphs.h"
-#include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/database_files.h"
+#include "korvalis/model/remembered_inputs.h"
 
 namespace df = DatabaseFiles;
 

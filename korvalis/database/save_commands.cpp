@@ -5,17 +5,17 @@
 #include <functional>
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/database/database_guard.h"
 #include "korvalis/database/database_load.h"
 #include "korvalis/database/database_management.h"
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/remembered_inputs.h"
 #include "korvalis/database/storage_texts.h"
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/menu_state.h"
+#include "korvalis/screen/settings.h"
 
 using namespace EntryKeys;
 namespace df = DatabaseFiles;

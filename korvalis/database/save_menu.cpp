@@ -2,7 +2,7 @@
 // save under a new name, save the filtered list.
 #include "korvalis/database/save_commands.h"
 #include "korvalis/screen/key_wait.h"
-#include "korvalis/shell/dispatch.h"
+#include "korvalis/database/dispatch.h"
 
 void save_dispatch(int item) {
     switch (item) {

@@ -2,12 +2,12 @@
 // picker: loading a database and deleting one.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/database/database_load.h"
 #include "korvalis/database/database_management.h"
 #include "korvalis/database/save_commands.h"
 #include "korvalis/input/file_picker.h"
-#include "korvalis/shell/menu.h"
+#include "korvalis/screen/menu_state.h"
 
 namespace DatabaseFiles {
 

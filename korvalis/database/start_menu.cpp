@@ -5,7 +5,7 @@
 #include "korvalis/database/database_management.h"
 #include "korvalis/database/field_definition.h"
 #include "korvalis/screen/key_wait.h"
-#include "korvalis/shell/dispatch.h"
+#include "korvalis/database/dispatch.h"
 
 void start_dispatch(int item) {
     switch (item) {

@@ -2,14 +2,14 @@
 // switch for the question before a single deletion.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/editing_texts.h"
 #include "korvalis/editing/record_delete.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/dispatch.h"
-#include "korvalis/shell/menu.h"
-#include "korvalis/shell/menu_texts.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/editing/dispatch.h"
+#include "korvalis/screen/menu_state.h"
+#include "korvalis/screen/menu_texts.h"
+#include "korvalis/screen/settings.h"
 
 void delete_dispatch(int item) {
     if (Database::row_count == 0 && (item == 1 || item == 2)) {

@@ -3,11 +3,11 @@
 // marks the data as changed.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 
 namespace {
 constexpr uint8_t key_esc = 27;

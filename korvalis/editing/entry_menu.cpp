@@ -2,16 +2,16 @@
 // right-aligns numbers as they are entered.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/grid_texts.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/dispatch.h"
-#include "korvalis/shell/menu.h"
-#include "korvalis/shell/menu_texts.h"
-#include "korvalis/shell/settings.h"
-#include "korvalis/shell/shell.h"
+#include "korvalis/editing/dispatch.h"
+#include "korvalis/screen/menu_state.h"
+#include "korvalis/screen/menu_texts.h"
+#include "korvalis/screen/settings.h"
+#include "korvalis/screen/status_counters.h"
 
 void entry_dispatch(int item) {
     switch (item) {

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 
 // The field of the current layout whose columns contain `column`; 0 when
 // the column is a separator or lies after the last field.

@@ -3,7 +3,7 @@
 // first line-width characters; the bar changes attributes only.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/screen/screen.h"
 

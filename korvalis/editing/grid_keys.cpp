@@ -5,16 +5,16 @@
 // PgDn, Home and End.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/grid_hooks.h"
 #include "korvalis/editing/grid_texts.h"
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
-#include "korvalis/shell/menu_texts.h"
-#include "korvalis/shell/shell.h"
+#include "korvalis/screen/menu_state.h"
+#include "korvalis/screen/menu_texts.h"
+#include "korvalis/screen/status_counters.h"
 
 namespace {
 

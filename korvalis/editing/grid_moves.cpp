@@ -4,7 +4,7 @@
 // drawn only for the page keys, Home, End and the row jump.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/grid_texts.h"
 #include "korvalis/screen/screen.h"

@@ -9,7 +9,8 @@ extern uint8_t bar_row;           // 5-22: screen row of the current row
 extern uint8_t bar_width;         // columns the bar covers
 extern int32_t last_row_number;   // offered again by the row-number dialog
 
-// Bar column 1, bar row 5, last row number 1 (with Database::reset).
+// Bar column 1, bar row 5, last row number 1: with Database::reset, by
+// whoever starts a database afresh (the model knows nothing of the grid).
 void reset();
 }  // namespace GridState
 

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "korvalis/database/database.h"
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/editing_texts.h"
 #include "korvalis/editing/field_splice.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
+#include "korvalis/screen/menu_state.h"
 
 namespace {
 constexpr uint8_t key_enter = 13, key_esc = 27, key_left = 75, key_right = 77;

@@ -1,7 +1,7 @@
 // Marking a run of characters of the current row, viewing the mark, copying
 // it into a field, and inserting a blank row: commands of the grid's edit
 // mode, reached when their key ends the current field's edit. The mark
-// itself is `marked_text` (korvalis/database/remembered_inputs.h).
+// itself is `marked_text` (korvalis/model/remembered_inputs.h).
 #pragma once
 
 // Ctrl+K: marks characters of the work row from the cursor's column on.

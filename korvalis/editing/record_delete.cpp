@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/editing_texts.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
-#include "korvalis/shell/settings.h"
-#include "korvalis/shell/shell.h"
+#include "korvalis/screen/menu_state.h"
+#include "korvalis/screen/settings.h"
+#include "korvalis/screen/status_counters.h"
 
 namespace {
 constexpr uint8_t key_yes = 'I';

@@ -2,15 +2,15 @@
 // the matches, asking before each replacement or replacing all of them.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/editing_texts.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/menu_state.h"
+#include "korvalis/screen/settings.h"
 
 namespace {
 

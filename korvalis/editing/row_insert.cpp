@@ -2,7 +2,7 @@
 // row; the rows from there on move one number up and the bar stays put.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/editing_texts.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/marking.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/field_splice.h"
 #include "korvalis/editing/search_filter.h"
 

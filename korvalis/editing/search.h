@@ -2,13 +2,13 @@
 // list): a case-folded substring search inside the fixed-width fields of the
 // rows, stepping from one occurrence to the next, and replacing occurrences
 // one by one or all at once, each replacement fitted back into its field.
-// The settings live in SearchState (korvalis/database/remembered_inputs.h);
+// The settings live in SearchState (korvalis/model/remembered_inputs.h);
 // the count command reuses the dialog parts and find_next_match.
 #pragma once
 #include <cstdint>
 #include <string>
 
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/remembered_inputs.h"
 
 // ---- the rules --------------------------------------------------------------
 

@@ -2,7 +2,7 @@
 // flash of the match, and the grid's jump to the row of a match.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/editing_texts.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/search.h"
@@ -10,9 +10,9 @@
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
-#include "korvalis/shell/settings.h"
-#include "korvalis/shell/shell.h"
+#include "korvalis/screen/menu_state.h"
+#include "korvalis/screen/settings.h"
+#include "korvalis/screen/status_counters.h"
 
 namespace {
 

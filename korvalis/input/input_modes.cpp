@@ -2,7 +2,7 @@
 // accent remapping. Pure rules on code page codes: a letter typed directly
 // (ő, á ... from a modern keyboard) arrives as the same code as its remapped
 // key and passes the same tests.
-#include "korvalis/database/database_files.h"
+#include "korvalis/model/database_files.h"
 #include "korvalis/input/line_editor.h"
 
 namespace LineEditor {

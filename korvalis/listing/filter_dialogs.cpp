@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/input/line_editor.h"
@@ -15,8 +15,8 @@
 #include "korvalis/listing/right_aligned.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/menu_state.h"
+#include "korvalis/screen/settings.h"
 
 namespace {
 

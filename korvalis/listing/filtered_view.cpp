@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/database_files.h"
 #include "korvalis/listing/right_aligned.h"
 #include "korvalis/screen/screen.h"
 

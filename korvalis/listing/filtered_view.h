@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/remembered_inputs.h"
 
 // Whether row r fits the mask: for each of the first min(field length, mask
 // length) positions the mask holds "?" or the field's very byte. An empty

@@ -1,7 +1,7 @@
 // The Listázás menu's entries: the whole table on the screen or the
 // printer, the filtered lists, the sum, the count and the sort. None of
 // them has anything to show on an empty table.
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/input/line_editor.h"
 #include "korvalis/listing/filtered_view.h"
@@ -11,9 +11,9 @@
 #include "korvalis/listing/sum_count.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/dispatch.h"
-#include "korvalis/shell/menu.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/listing/dispatch.h"
+#include "korvalis/screen/menu_state.h"
+#include "korvalis/screen/settings.h"
 
 namespace {
 

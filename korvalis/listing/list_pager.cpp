@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/input/line_editor.h"
@@ -13,7 +13,7 @@
 #include "korvalis/listing/listing_texts.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
+#include "korvalis/screen/menu_state.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "console/console.h"
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/listing/filtered_view.h"
 #include "korvalis/listing/listing_texts.h"
-#include "korvalis/listing/printer_codes.h"
+#include "korvalis/model/printer_codes.h"
 #include "korvalis/screen/io_error.h"
 #include "korvalis/screen/key_wait.h"
-#include "korvalis/shell/menu.h"
+#include "korvalis/screen/menu_state.h"
 
 namespace {
 

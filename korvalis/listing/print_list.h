@@ -28,3 +28,8 @@ std::string headings_line();
 // fitting ones while FilteredView::mask_on). Esc or a capital N typed
 // while printing ends the list; an abandoned printer error skips the rest.
 void print_list(ListKind kind);
+
+// Sends the sequence of printer code `code` (korvalis/model/printer_codes.h)
+// with print_text, so a sequence is skipped like any text once the user has
+// abandoned printing; a code above 27 sends nothing.
+void printer_control(uint8_t code);

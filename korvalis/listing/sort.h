@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 
 // The key a sort runs on: `length` characters from `start_column`.
 struct SortKey {

@@ -2,14 +2,14 @@
 // line) and the order, then the sort with "Rendezek!" on the screen.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/listing/filtered_view.h"
 #include "korvalis/listing/listing_texts.h"
 #include "korvalis/listing/sort.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
+#include "korvalis/screen/menu_state.h"
 
 namespace {
 

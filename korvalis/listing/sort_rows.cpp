@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/listing/sort.h"
 
 namespace {

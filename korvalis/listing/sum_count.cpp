@@ -3,14 +3,14 @@
 // a text's occurrences through the search's own dialog and matching.
 #include <string>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/listing/listing_texts.h"
 #include "korvalis/listing/right_aligned.h"
 #include "korvalis/listing/sum_count.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/menu.h"
+#include "korvalis/screen/menu_state.h"
 
 namespace {
 constexpr uint8_t key_enter = 13, key_esc = 27;

@@ -1,7 +1,7 @@
 // Current colours, text output at the cursor and direct attribute writes.
 #include "console/video.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 
 namespace {
 uint8_t current_attr = 0x07;

@@ -4,7 +4,7 @@
 
 #include "console/video.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 
 const FrameStyle frame_styles[6] = {
     {0, 0, 0, 0, 0, 0},

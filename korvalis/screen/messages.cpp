@@ -1,7 +1,7 @@
 // One-line messages in a framed window, and the standard warning.
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 
 void show_message(const std::string& text, int row, int background, int frame_color,
                   int text_color) {

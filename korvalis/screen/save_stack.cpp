@@ -9,7 +9,7 @@
 #include "console/glyphs.h"
 #include "console/video.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 
 namespace SaveStack {
 int capacity = 0;

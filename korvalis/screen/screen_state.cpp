@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 
 namespace ScreenState {
 bool color_adapter = true;

@@ -3,9 +3,8 @@
 // and returns to the pull-down, with last_key.code 0, or 27 to close it.
 #pragma once
 
-void start_dispatch(int item);     // Start: korvalis/database/
-void entry_dispatch(int item);     // Felvitel: korvalis/editing/
-void delete_dispatch(int item);    // Törlés: korvalis/editing/
-void list_dispatch(int item);      // Listázás: korvalis/listing/
-void save_dispatch(int item);      // Mentés: korvalis/database/
+#include "korvalis/database/dispatch.h"  // Start, Mentés
+#include "korvalis/editing/dispatch.h"   // Felvitel, Törlés
+#include "korvalis/listing/dispatch.h"   // Listázás
+
 void options_dispatch(int item);   // Opciók: korvalis/shell/options.cpp

@@ -2,11 +2,13 @@
 // unsaved changes at the exit.
 #include "korvalis/shell/hooks.h"
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/database/save_commands.h"
+#include "korvalis/editing/grid_state.h"
 
-void database_reset_hook() { Database::reset(); }
+void database_reset_hook() {
+    Database::reset();
+    GridState::reset();
+}
 void database_clear_rows_hook() { Database::clear_rows(); }
 void exit_prompts_hook() { unsaved_change_questions(); }
-int database_current_row_hook() { return Database::current_row; }
-int database_row_count_hook() { return Database::row_count; }

@@ -2,8 +2,6 @@
 // place (hooks.cpp).
 #pragma once
 
-void database_reset_hook();       // identifier, layout, counters to start values
+void database_reset_hook();       // identifier, layout, counters, grid bar to start values
 void database_clear_rows_hook();  // every row released, counters 0
 void exit_prompts_hook();         // the questions about unsaved changes
-int database_current_row_hook();  // for the status row
-int database_row_count_hook();

@@ -1,12 +1,10 @@
 // The main screen built once at start-up: title row, menu bar, the patterned
 // work area, the status row and the two help rows.
-#include <cstdio>
 #include <string>
 
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/hooks.h"
 #include "korvalis/shell/menu.h"
-#include "korvalis/shell/menu_texts.h"
+#include "korvalis/screen/menu_texts.h"
 #include "korvalis/shell/shell.h"
 
 namespace {
@@ -20,21 +18,7 @@ void write_at(int column, int row, std::string_view text) {
     write_text(std::string(text));
 }
 
-// A number right-aligned in four columns; a wider one takes more.
-std::string counter_text(int value) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%4d", value);
-    return buffer;
-}
-
 }  // namespace
-
-void show_status_counters() {
-    set_text_color(15);
-    set_text_background(1);
-    write_at(14, status_row, counter_text(database_current_row_hook()));
-    write_at(73, status_row, counter_text(database_row_count_hook()));
-}
 
 void build_main_screen() {
     // The user's screen becomes the bottom image of the stack, taken back at

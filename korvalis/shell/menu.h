@@ -1,30 +1,8 @@
-// The menu bar on row 2, the pull-down menus below it and the two help rows
-// (24 and 25) that explain what can be done.
+// The menu bar on row 2 and the pull-down menus below it; their state and the
+// help rows that the commands also use are in korvalis/screen/menu_state.h.
 #pragma once
-#include <string>
-
+#include "korvalis/screen/menu_state.h"
 #include "console/mouse.h"
-
-namespace MenuState {
-extern int menu;         // 1-7: the selected main menu
-extern int item;         // the selected entry of the open pull-down
-extern bool bar_active;  // the menu bar takes the keys before the next pull-down
-extern bool quit;        // Befejezés, "Igen" was chosen
-extern int columns[8];   // [1..7]: column of each label on row 2
-
-// The open pull-down.
-extern std::string items[7];  // [1..item_count], code page texts
-extern int item_count;
-extern int left;   // first inner column
-extern int width;  // inner width (frame width - 2)
-}  // namespace MenuState
-
-// Which text rows 24 and 25 show: 1 main menu, 2 pull-down entry, 3 the
-// context of a running command.
-namespace HelpState {
-extern int mode;
-extern int context;  // 1-31, shown in mode 3
-}  // namespace HelpState
 
 namespace PullDownGeometry {
 struct Box {
@@ -51,7 +29,3 @@ void switch_menu();
 void load_pull_down();
 void draw_pull_down();
 void run_pull_down();
-
-// Mode 0 keeps the help mode, context 0 keeps the context; then rows 24 and
-// 25 are redrawn. Commands announce themselves with set_help(3, n).
-void set_help(int mode, int context);

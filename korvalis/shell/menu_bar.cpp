@@ -7,20 +7,8 @@
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/shell/menu.h"
-#include "korvalis/shell/menu_texts.h"
+#include "korvalis/screen/menu_texts.h"
 #include "korvalis/shell/shell.h"
-
-namespace MenuState {
-int menu = 1;
-int item = 1;
-bool bar_active = true;
-bool quit = false;
-int columns[8] = {};
-std::string items[7];
-int item_count = 0;
-int left = 0;
-int width = 0;
-}  // namespace MenuState
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "korvalis/screen/screen.h"
 #include "korvalis/shell/dispatch.h"
 #include "korvalis/shell/menu.h"
-#include "korvalis/shell/menu_texts.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/menu_texts.h"
+#include "korvalis/screen/settings.h"
 #include "korvalis/shell/shell.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "korvalis/shell/emergency_save.h"
 #include "korvalis/shell/hooks.h"
 #include "korvalis/shell/menu.h"
-#include "korvalis/shell/menu_texts.h"
+#include "korvalis/screen/menu_texts.h"
 #include "korvalis/shell/shell.h"
 
 namespace {

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "korvalis/screen/status_counters.h"
+
 // The whole program: start-up, main loop, exit. Returns the exit code; the
 // fatal paths end through console::exit_program.
 int program_main();
@@ -14,8 +16,6 @@ void program_shutdown();
 void build_main_screen();
 void show_title();
 void show_information();
-// Writes the current row number and the row count on the status row.
-void show_status_counters();
 
 // The Opciók menu.
 void toggle_option(int entry);

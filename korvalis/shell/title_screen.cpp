@@ -7,7 +7,7 @@
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/shell/menu.h"
-#include "korvalis/shell/menu_texts.h"
+#include "korvalis/screen/menu_texts.h"
 #include "korvalis/shell/shell.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/database_files.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // values it gives or the refusal it meets.
 #include "data_fixture.h"
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis_data/files_access.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
-#include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/database_files.h"
 #include "korvalis_data/commands.h"
 #include "korvalis_data/sqlite_file.h"
 #include "korvalis_data/text_readers.h"

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "console/files_testing.h"
-#include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/database_files.h"
+#include "korvalis/model/remembered_inputs.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
 

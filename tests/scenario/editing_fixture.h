@@ -5,7 +5,7 @@
 #include <string>
 
 #include "grid_fixture.h"
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/editing_texts.h"
 #include "korvalis/editing/field_splice.h"
 

@@ -1,7 +1,7 @@
 // The Start and Felvitel entries run from the program's menus: fields laid
 // out, rows entered, the status counters after the grid, the right-alignment
 // switch, and the refusals without a database or a layout.
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis_shell_fixture.h"
 

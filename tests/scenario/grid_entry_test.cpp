@@ -3,7 +3,7 @@
 // screen the grid draws and the status counters.
 #include "grid_fixture.h"
 #include "korvalis/editing/grid_texts.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 
 namespace grid_test {
 namespace {

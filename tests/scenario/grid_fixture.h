@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "console/glyphs.h"
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/input/line_editor.h"
+#include "korvalis/shell/hooks.h"
 #include "korvalis/shell/menu.h"
 #include "screen_fixture.h"
 
@@ -33,7 +34,7 @@ protected:
         Database::block_limit = -1;
         release_rows();
         Database::layout = FieldLayout{};
-        Database::reset();
+        database_reset_hook();
         Database::loaded = true;
         Database::data_changed = Database::form_changed = false;
         GridRun::placeholder = false;

@@ -15,7 +15,7 @@
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/shell/menu.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 #include "korvalis/shell/shell.h"
 #include "fresh_machine.h"
 

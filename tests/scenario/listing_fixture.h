@@ -10,7 +10,7 @@
 
 #include "console/headless/headless.h"
 #include "grid_fixture.h"
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/remembered_inputs.h"
 #include "korvalis/listing/listing_texts.h"
 #include "korvalis/screen/io_error.h"
 #include "korvalis/shell/dispatch.h"

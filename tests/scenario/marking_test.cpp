@@ -3,7 +3,7 @@
 // the cursor and when it reaches the table, the insertion's rows and bar.
 #include "editing_fixture.h"
 #include "korvalis/editing/marking.h"
-#include "korvalis/shell/help_texts.h"
+#include "korvalis/screen/help_texts.h"
 
 namespace grid_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "korvalis/listing/print_list.h"
-#include "korvalis/listing/printer_codes.h"
+#include "korvalis/model/printer_codes.h"
 #include "listing_fixture.h"
 
 namespace listing_test {

@@ -4,8 +4,8 @@
 #include "editing_fixture.h"
 #include "korvalis/editing/record_delete.h"
 #include "korvalis/shell/dispatch.h"
-#include "korvalis/shell/menu_texts.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/menu_texts.h"
+#include "korvalis/screen/settings.h"
 
 namespace grid_test {
 namespace {

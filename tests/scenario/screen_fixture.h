@@ -6,7 +6,7 @@
 #include "console/video.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 
 class ScreenTest : public ::testing::Test {
 protected:

@@ -6,7 +6,7 @@
 #include "korvalis/editing/record_delete.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/listing/filtered_view.h"
-#include "korvalis/shell/help_texts.h"
+#include "korvalis/screen/help_texts.h"
 
 namespace grid_test {
 namespace {

@@ -3,7 +3,7 @@
 // to the row where it began, and the final warning.
 #include "editing_fixture.h"
 #include "korvalis/editing/search.h"
-#include "korvalis/shell/help_texts.h"
+#include "korvalis/screen/help_texts.h"
 
 namespace grid_test {
 namespace {

@@ -15,9 +15,9 @@
 
 #include "console/files.h"
 #include "console/files_testing.h"
-#include "korvalis/database/database.h"
-#include "korvalis/database/database_files.h"
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/database_files.h"
+#include "korvalis/model/remembered_inputs.h"
 #include "korvalis/database/storage_texts.h"
 
 namespace {

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "korvalis/database/database.h"
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/grid_state.h"
+#include "korvalis/shell/hooks.h"
 
 namespace {
 
@@ -248,7 +249,7 @@ TEST_F(DatabaseModel, ResetGivesEveryRememberedInputItsStartValue) {
     SearchState::keep_row = true;
     marked_text = "marked";
 
-    Database::reset();
+    database_reset_hook();
 
     EXPECT_EQ(Database::current_row, 0);
     EXPECT_EQ(Database::first_row, 1);

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "korvalis/shell/help_texts.h"
+#include "korvalis/screen/help_texts.h"
 #include "korvalis/shell/menu.h"
-#include "korvalis/shell/menu_texts.h"
+#include "korvalis/screen/menu_texts.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/glyphs.h"
-#include "korvalis/database/database.h"
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/remembered_inputs.h"
 
 namespace listing_rows {
 

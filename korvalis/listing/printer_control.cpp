@@ -1,6 +1,7 @@
-// Sending one of the ESC/P control sequences (the table is in the header).
-#include "korvalis/listing/printer_codes.h"
+// Sending one of the ESC/P control sequences (korvalis/model/printer_codes.h).
+#include "korvalis/listing/print_list.h"
 
+#include "korvalis/model/printer_codes.h"
 #include "korvalis/screen/io_error.h"
 
 void printer_control(uint8_t code) {

@@ -1,6 +1,6 @@
 // Homes of the commands' remembered inputs, with the values they have when
 // the program starts (the same that Database::reset puts back).
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/remembered_inputs.h"
 
 namespace SearchState {
 uint8_t field = 1;

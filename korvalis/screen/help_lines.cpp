@@ -3,8 +3,8 @@
 #include <string>
 
 #include "korvalis/screen/screen.h"
-#include "korvalis/shell/help_texts.h"
-#include "korvalis/shell/menu.h"
+#include "korvalis/screen/help_texts.h"
+#include "korvalis/screen/menu_state.h"
 
 namespace HelpState {
 int mode = 1;

@@ -2,7 +2,7 @@
 // rule and drawing.
 #include "korvalis/editing/search_filter.h"
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/listing/filtered_view.h"
 #include "korvalis/screen/screen.h"

@@ -1,4 +1,4 @@
-#include "korvalis/shell/settings.h"
+#include "korvalis/screen/settings.h"
 
 namespace Settings {
 bool key_sound = false;

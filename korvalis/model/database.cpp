@@ -1,11 +1,10 @@
 // The database's global state, its layout rules and the reset that puts
 // the database and every command's remembered inputs back to their start.
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 
 #include <cstring>
 
-#include "korvalis/database/remembered_inputs.h"
-#include "korvalis/editing/grid_state.h"
+#include "korvalis/model/remembered_inputs.h"
 
 namespace Database {
 
@@ -35,7 +34,6 @@ void reset() {
     FilteredView::first = 0;
     FilteredView::last = 0;
     list_cursor_row = 5;
-    GridState::reset();
     SearchState::text.clear();
     SearchState::replace_text.clear();
     FilteredView::mask.clear();

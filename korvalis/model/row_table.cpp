@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "korvalis/database/database.h"
+#include "korvalis/model/database.h"
 
 namespace Database {
 

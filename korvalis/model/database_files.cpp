@@ -1,6 +1,6 @@
 // The two file formats byte for byte, one read attempt and one write attempt
 // of each, and the names of a database's files.
-#include "korvalis/database/database_files.h"
+#include "korvalis/model/database_files.h"
 
 #include <sys/stat.h>
 
@@ -8,8 +8,8 @@
 
 #include "console/file_locks.h"
 #include "console/files.h"
-#include "korvalis/database/database.h"
-#include "korvalis/database/remembered_inputs.h"
+#include "korvalis/model/database.h"
+#include "korvalis/model/remembered_inputs.h"
 
 namespace DatabaseFiles {
 

@@ -1,9 +1,7 @@
-// The printer's control sequences (Epson ESC/P) and the operation that
-// sends one of them through the retried printer writes, so a sequence is
-// skipped like any text once the user has abandoned printing.
-//
-// The table itself is constexpr data with no link dependency: korvalis-print
-// reads the same table to know what korvalis sends.
+// The printer's control sequences (Epson ESC/P): constexpr data with no link
+// dependency, written by korvalis's printed list (printer_control in
+// korvalis/listing/print_list.h) and read by korvalis-print to know what
+// korvalis sends.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -72,7 +70,3 @@ enum PrinterCodeName : uint8_t {
     printer_swedish_set,
 };
 static_assert(printer_swedish_set == printer_code_count - 1, "one name per code");
-
-// Sends the sequence of `code` with print_text; a code above 27 sends
-// nothing.
-void printer_control(uint8_t code);
