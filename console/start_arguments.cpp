@@ -21,7 +21,7 @@ const char* program_version() { return KORVALIS_VERSION; }
 namespace {
 
 void print_usage(std::FILE* to, const ProgramDescription& program) {
-    std::fprintf(to, "Usage: %s [--no-mouse] [FOLDER]\n       %s --help | --version\n",
+    std::fprintf(to, "Usage: %s [FOLDER]\n       %s --help | --version\n",
                  program.name, program.name);
 }
 
