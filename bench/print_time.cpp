@@ -17,9 +17,9 @@
 #include "console/headless/headless.h"
 #include "korvalis/model/database.h"
 #include "korvalis/listing/print_list.h"
-#include "print/page_pdf.h"
-#include "print/page_text.h"
-#include "print/printed_pages.h"
+#include "korvalis_print/page_pdf.h"
+#include "korvalis_print/page_text.h"
+#include "korvalis_print/printed_pages.h"
 
 namespace {
 
@@ -100,15 +100,15 @@ int main(int argc, char** argv) {
 
     std::string text, pdf;
     size_t pages = 0;
-    const Times text_ms = time_ms([&] { text = printout::pages_text(printout::interpret(stream)); });
+    const Times text_ms = time_ms([&] { text = korvalis_print::pages_text(korvalis_print::interpret(stream)); });
     std::string failure;
     const Times pdf_ms = time_ms([&] {
-        const std::vector<printout::Page> p = printout::interpret(stream);
+        const std::vector<korvalis_print::Page> p = korvalis_print::interpret(stream);
         pages = p.size();
         pdf.clear();
         std::string warning;
-        failure = printout::write_pdf(
-            p, printout::Paper::a4,
+        failure = korvalis_print::write_pdf(
+            p, korvalis_print::Paper::a4,
             [&](const unsigned char* d, unsigned n) {
                 pdf.append(reinterpret_cast<const char*>(d), n);
                 return true;

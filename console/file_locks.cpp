@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 #include <cstring>
 
 #include "console/files.h"
@@ -110,6 +112,23 @@ FileIdentity identify_file(const std::string& path) {
 
 namespace files_detail {
 
+int lock_for_journal(const std::string& disk, bool& busy) {
+    busy = false;
+    const int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    if (try_lock(fd) == TryLock::busy) {
+        ::close(fd);
+        busy = true;
+        return -1;
+    }
+    return fd;  // locked, or on a file system without locks
+}
+
 int hold_lock_on(const std::string& disk) {
     const int fd = open_for_lock(disk);
     if (fd < 0) return -1;
@@ -120,7 +139,7 @@ int hold_lock_on(const std::string& disk) {
 
 // A temporary file of a save of `base`: "." base ".tmp" and the six letters
 // or digits mkstemp puts in the place of XXXXXX.
-static bool temporary_of(const std::string& name, const std::string& base) {
+bool temporary_of(const std::string& name, const std::string& base) {
     const std::string prefix = "." + base + ".tmp";
     if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
     for (size_t i = prefix.size(); i < name.size(); ++i) {
@@ -131,12 +150,17 @@ static bool temporary_of(const std::string& name, const std::string& base) {
 }
 
 void remove_stale_temporaries(const std::string& dir, const std::string& base) {
+    // The files of a cut-off pair save that its journal names are what the
+    // next load finishes the save with, or puts the old pair back from.
+    std::vector<std::string> journal_files;
+    if (!journal_files_in(dir, journal_files)) return;
     DIR* d = opendir(dir.c_str());
     if (d == nullptr) return;
     const std::string prefix = dir == "/" ? "/" : dir + "/";
     while (const dirent* e = readdir(d)) {
         const std::string name = e->d_name;
         if (!temporary_of(name, base)) continue;
+        if (std::find(journal_files.begin(), journal_files.end(), name) != journal_files.end()) continue;
         const std::string disk = prefix + name;
         const int fd = open_for_lock(disk);
         if (fd < 0) continue;

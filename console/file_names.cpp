@@ -100,7 +100,7 @@ std::string disk_path(const std::string& cp437_path) {
 // unchanged through the code page qualify: anything else could not be named
 // by the program afterwards. Among several, the first in byte order wins, so
 // the answer does not depend on the order of the directory.
-static std::string case_blind_entry(const std::string& dir, const std::string& name) {
+std::string files_detail::case_blind_entry(const std::string& dir, const std::string& name) {
     DIR* d = opendir(dir.c_str());
     if (d == nullptr) return "";
     std::string wanted = fold_utf8(name);

@@ -21,6 +21,7 @@
 #include "console/files.h"
 #include "console/files_internal.h"
 #include "console/files_testing.h"
+#include "console/pair_journal.h"
 #include "console/present_pacing.h"
 
 namespace console {
@@ -48,6 +49,7 @@ void reset() {
     pending_interrupts = 0;
     pending_short_writes = 0;
     refuse_locks(false);
+    files_detail::clear_pair_cut();
 }
 
 // Takes the pending fault of a step: its errno value, or 0.
@@ -69,6 +71,13 @@ using files_testing::Step;
 using files_testing::take;
 using namespace files_detail;
 
+}  // namespace
+
+// A fault pending for `step` in the tests (files_testing), as an errno value.
+int files_detail::injected_fault(Step step) { return take(step); }
+
+namespace {
+
 ssize_t checked_write(int fd, const uint8_t* data, size_t size) {
     if (files_testing::pending_interrupts > 0) {
         --files_testing::pending_interrupts;
@@ -86,9 +95,11 @@ ssize_t checked_write(int fd, const uint8_t* data, size_t size) {
     return ::write(fd, data, size);
 }
 
+}  // namespace
+
 // Writes every byte, going on after interruptions and short writes.
 // Returns 0 or an errno value.
-int write_all(int fd, const uint8_t* data, size_t size) {
+int files_detail::write_all(int fd, const uint8_t* data, size_t size) {
     size_t done = 0;
     while (done < size) {
         ssize_t n = checked_write(fd, data + done, size - done);
@@ -101,6 +112,8 @@ int write_all(int fd, const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+namespace {
 
 // Opens an existing regular file for reading. Without O_NONBLOCK a FIFO
 // that happened to match a name would hang the program here.
@@ -122,7 +135,9 @@ int open_regular(const std::string& disk, int& fd_out) {
     return 0;
 }
 
-int sync_fd(int fd, Step step) {
+}  // namespace
+
+int files_detail::sync_fd(int fd, Step step) {
     int err = take(step);
     if (err == 0) {
         while (fsync(fd) != 0) {
@@ -135,13 +150,17 @@ int sync_fd(int fd, Step step) {
     return err;
 }
 
-void reset_file(RecordFile& file) {
+void files_detail::reset_file(RecordFile& file) {
     file.fd = -1;
     file.hold_fd = -1;
     file.writing = false;
     file.target.clear();
     file.temp.clear();
+    file.written = 0;
+    file.crc = 0;
 }
+
+namespace {
 
 // Mode for a new file: what open(2) would give with 0666 and the umask.
 mode_t default_file_mode() {
@@ -257,22 +276,27 @@ int read_whole_file(const std::string& path, std::string& bytes, size_t max_byte
 
 // ---- replacing -------------------------------------------------------------
 
+// Through a symbolic link the file it names is replaced, not the link.
+std::string files_detail::replace_target(const std::string& disk) {
+    struct stat st {};
+    if (lstat(disk.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = realpath(disk.c_str(), nullptr)) {
+            std::string target = real;
+            free(real);
+            return target;
+        }
+    }
+    return disk;
+}
+
 int begin_replace(RecordFile& file, const std::string& path, size_t record_size) {
     work_progress();
     close_file(file);
     if (record_size == 0) return dos::general_failure;
-    std::string target = disk_path(resolve_case(path));
-
-    // Through a symbolic link the file it names is replaced, not the link.
+    const std::string target = replace_target(disk_path(resolve_case(path)));
     struct stat st {};
     bool exists = false;
     if (lstat(target.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            if (char* real = realpath(target.c_str(), nullptr)) {
-                target = real;
-                free(real);
-            }
-        }
         if (stat(target.c_str(), &st) == 0) {
             if (!S_ISREG(st.st_mode)) return dos::access_denied;
             exists = true;
@@ -331,8 +355,13 @@ int write_records(RecordFile& file, const uint8_t* records, size_t count) {
     work_progress();
     if (file.fd < 0) return dos::file_not_open;
     if (!file.writing) return dos::not_open_for_writing;
-    int err = write_all(file.fd, records, file.record_size * count);
-    if (err == 0) return 0;
+    const size_t size = file.record_size * count;
+    int err = write_all(file.fd, records, size);
+    if (err == 0) {
+        file.written += size;
+        file.crc = crc32(file.crc, records, size);
+        return 0;
+    }
     // A failed save is over: callers start again from begin_replace, or give
     // up without another call, so nothing may be left behind here.
     abandon_replace(file);
@@ -363,11 +392,9 @@ int prepare_replace(RecordFile& file) {
     return 0;
 }
 
-namespace {
-
 // The rename of a prepared temporary file over its target. On failure the
 // temporary file is removed. The lock held on it stays for finish_install.
-int rename_into_place(RecordFile& file) {
+int files_detail::rename_into_place(RecordFile& file) {
     if (!file.writing || file.temp.empty()) return dos::not_open_for_writing;
     if (file.fd >= 0) return dos::general_failure;  // not prepared
     int rename_err = take(Step::rename);
@@ -380,8 +407,16 @@ int rename_into_place(RecordFile& file) {
     return 0;
 }
 
+int files_detail::sync_directory(const std::string& dir) {
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return 0;  // nothing to sync through
+    int err = sync_fd(dfd, Step::sync_directory);
+    ::close(dfd);
+    return err == 0 ? 0 : dos_error_from_errno(err, FileOp::write);
+}
+
 // After the rename: the lock, and the sync of the directory.
-int finish_install(RecordFile& file, FileLock* take_over) {
+int files_detail::finish_install(RecordFile& file, FileLock* take_over) {
     // The lock on the temporary file is now a lock on the new file.
     if (take_over != nullptr) {
         release_lock(*take_over);
@@ -396,72 +431,12 @@ int finish_install(RecordFile& file, FileLock* take_over) {
     // a rename that may not survive a crash.
     std::string dir = parent_of(file.target);
     reset_file(file);
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return 0;  // nothing to sync through; the rename is done
-    int err = sync_fd(dfd, Step::sync_directory);
-    ::close(dfd);
-    return err == 0 ? 0 : dos_error_from_errno(err, FileOp::write);
+    return sync_directory(dir);
 }
-
-// A second name for an existing file, beside it and named like a temporary
-// file of it (so that one left by a crash is removed by the next save).
-// Empty where the file system has no hard links.
-std::string link_aside(const std::string& target) {
-    const std::string dir = parent_of(target);
-    std::string base = base_of(target);
-    if (base.size() > 200) base.resize(200);
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u ^ static_cast<unsigned>(time(nullptr));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = (dir == "/" ? "/" : dir + "/") + "." + base + ".tmp";
-        for (int i = 0; i < 6; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            name += letters[(seed >> 16) % 62];
-        }
-        if (::link(target.c_str(), name.c_str()) == 0) return name;
-        if (errno != EEXIST) break;
-    }
-    return std::string();
-}
-
-}  // namespace
 
 int install_replace(RecordFile& file, FileLock* take_over) {
     if (int err = rename_into_place(file)) return err;
     return finish_install(file, take_over);
-}
-
-int install_pair(RecordFile& first, RecordFile& second, FileLock* take_over) {
-    if (first.fd >= 0 || second.fd >= 0 || !first.writing || !second.writing) {
-        abandon_replace(first);
-        abandon_replace(second);
-        return dos::general_failure;
-    }
-    struct stat st {};
-    const bool first_existed = lstat(first.target.c_str(), &st) == 0;
-    const std::string aside = first_existed ? link_aside(first.target) : std::string();
-    int err = rename_into_place(first);
-    if (err != 0) {
-        abandon_replace(second);
-        if (!aside.empty()) ::unlink(aside.c_str());
-        return err;
-    }
-    err = rename_into_place(second);
-    if (err != 0) {
-        // The first file goes back to what it was: its old contents, or
-        // nothing where there was nothing.
-        if (!aside.empty())
-            ::rename(aside.c_str(), first.target.c_str());
-        else if (!first_existed)
-            ::unlink(first.target.c_str());
-        if (first.hold_fd >= 0) ::close(first.hold_fd);
-        reset_file(first);
-        return err;
-    }
-    if (!aside.empty()) ::unlink(aside.c_str());
-    const int first_err = finish_install(first, take_over);
-    const int second_err = finish_install(second, nullptr);
-    return first_err != 0 ? first_err : second_err;
 }
 
 int commit_replace(RecordFile& file, FileLock* take_over) {

@@ -41,6 +41,10 @@ struct RecordFile {
     long old_owner = -1;
     long old_group = -1;
     unsigned mode = 0;
+    // What was written so far (writing): its size and CRC-32, by which a
+    // pair save's journal knows the finished file.
+    uint64_t written = 0;
+    uint32_t crc = 0;
 };
 
 // Opens an existing file for reading records of record_size bytes.
@@ -81,12 +85,35 @@ int commit_replace(RecordFile& file, FileLock* take_over = nullptr);
 // when it fails; a prepared file is still given up with abandon_replace.
 int prepare_replace(RecordFile& file);
 int install_replace(RecordFile& file, FileLock* take_over = nullptr);
-// Installs two prepared files as a pair, `first` then `second`. When the
-// second cannot be put in place, the first is put back as it was (its old
-// file, kept under a second name meanwhile; or no file where there was
-// none), so that the pair is all new or all old. Both temporary files are
-// gone afterwards. take_over as for commit_replace, for `first`.
+// Installs two prepared files as a pair, `first` then `second`, so that
+// the pair on disk is always all old or all new, even to a process killed
+// or a machine stopped between the two renames: before the first rename a
+// journal beside `first` (pair_journal.h), synced with its folder, names
+// both new files and second names of both old ones; it is removed after
+// the last rename. A failure before the renames leaves the old pair; one
+// between them puts it back (or leaves the journal for recover_pair where
+// even that fails). Both temporary files are gone afterwards. take_over as
+// for commit_replace, for `first`. A journal of an earlier save of the same
+// pair is settled first (recover_pair); where that cannot be done the save
+// is refused (access denied).
 int install_pair(RecordFile& first, RecordFile& second, FileLock* take_over = nullptr);
+
+// What recover_pair found and did.
+enum class PairRecovery {
+    none,        // no journal: the pair is as its last save left it
+    finished,    // a cut-off save was finished: the new pair is in place
+    undone,      // a cut-off save was undone: the old pair is back
+    busy,        // a live process is saving the pair right now
+    unresolved,  // a journal that is damaged, not this user's to follow, or
+                 // whose files can be neither finished nor put back: nothing
+                 // was changed, and the pair is not to be used as it is
+};
+// Looks for the journal of a pair save of `first` and `second` (code page
+// paths, as given to begin_replace) that was cut off, and settles it: the
+// save is finished where both new files are whole (their size and CRC as
+// the journal has them), else the old files are put back. A journal whose
+// live saver still holds it is waited for briefly, then reported busy.
+PairRecovery recover_pair(const std::string& first, const std::string& second);
 
 // Gives up a replace: the temporary file is removed, the target untouched.
 void abandon_replace(RecordFile& file);

@@ -2,9 +2,17 @@
 // dir_search.cpp). Not for the programs: they use console/files.h.
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "console/dos_errors.h"
+#include "console/files_testing.h"
+
+namespace console {
+struct RecordFile;
+struct FileLock;
+}
 
 namespace console::files_detail {
 
@@ -33,6 +41,42 @@ bool outside_confinement(const std::string& disk);
 // Removes the temporary files of saves of `base` in directory `dir` (both
 // disk paths) that no live process holds (file_locks.cpp).
 void remove_stale_temporaries(const std::string& dir, const std::string& base);
+
+// The entry of directory `dir` whose name equals `name` without regard to
+// case (disk paths and names), or "" (file_names.cpp).
+std::string case_blind_entry(const std::string& dir, const std::string& name);
+
+// Whether `name` is a temporary file of a save of `base`: "." base ".tmp"
+// and six letters or digits (file_locks.cpp).
+bool temporary_of(const std::string& name, const std::string& base);
+
+// The temporary files and second names that a pair save's journal in
+// `dir` names there (pair_save.cpp): a journal's files are not stale while
+// it is there. False when a journal there cannot be read: then no file is
+// known to be free of one.
+bool journal_files_in(const std::string& dir, std::vector<std::string>& names);
+
+// The file a replace of disk path `disk` replaces: the file a symbolic link
+// names, else the path itself.
+std::string replace_target(const std::string& disk);
+
+// The steps of a replace, for the pair save (files.cpp). Each returns 0 or
+// an errno value (write_all, sync_fd, injected_fault) or a DOS number.
+int injected_fault(files_testing::Step step);
+int write_all(int fd, const uint8_t* data, size_t size);
+int sync_fd(int fd, files_testing::Step step);
+int sync_directory(const std::string& dir);
+int rename_into_place(RecordFile& file);
+int finish_install(RecordFile& file, FileLock* take_over);
+void reset_file(RecordFile& file);
+
+// A pair save's journal opened (never through a symbolic link) with an
+// exclusive lock on it, or without one on a file system that keeps none;
+// -1 when it cannot be opened, or (busy) while another process holds it.
+int lock_for_journal(const std::string& disk, bool& busy);
+
+// Clears a pending cut of a pair save (files_testing::reset).
+void clear_pair_cut();
 
 // A new descriptor of `disk` holding an exclusive advisory lock on it, or -1
 // where the file system has no such locks.

@@ -24,6 +24,26 @@ void shorten_next_writes(int count);
 // none (flock failing with ENOLCK).
 void refuse_locks(bool on);
 
+// The points of a pair save (install_pair) at which a test can stop it
+// as a killed process stops: from that point on nothing more is done and
+// nothing is cleaned up; the save's descriptors are closed (so its locks
+// go, as at a process's end) and install_pair returns 162.
+enum class PairCut {
+    begun,           // both new files whole under temporary names
+    old_kept,        // second names of the old files made
+    journal_unnamed, // the journal written, not yet under its name
+    journal_written, // the journal in place, its folder synced
+    first_renamed,   // the first new file in place
+    second_renamed,  // the second new file in place
+    renames_synced,  // the folders synced
+    old_dropped,     // the old files' second names removed
+    journal_removed, // the journal removed: the save is over
+};
+constexpr int pair_cut_count = 9;
+// The next pair save stops at `point`. With `at_cut`, that is called
+// there instead (a process test's seam that kills the process).
+void cut_pair_save_at(PairCut point, void (*at_cut)() = nullptr);
+
 // Clears every pending fault.
 void reset();
 

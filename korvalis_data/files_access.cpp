@@ -62,11 +62,33 @@ std::string code_page_path(const std::string& utf8) {
 
 std::string shown_input(const std::string& name) { return name == "-" ? "standard input" : name; }
 
+void settle_cut_off_save(const DatabaseNames& names) {
+    const std::string shown = console::cp437_to_utf8(names.data);
+    switch (DatabaseFiles::recover_interrupted_save(names.data, names.form)) {
+    case console::PairRecovery::none: return;
+    case console::PairRecovery::finished:
+        std::fprintf(stderr, "korvalis-data: %s: a save cut off between the database's two files was finished; "
+                             "the new pair is in place\n", shown.c_str());
+        return;
+    case console::PairRecovery::undone:
+        std::fprintf(stderr, "korvalis-data: %s: a save cut off between the database's two files was undone; "
+                             "the pair from before it is back\n", shown.c_str());
+        return;
+    case console::PairRecovery::busy:
+        throw Refusal(shown + ": another process is saving this database; try again when it is done");
+    case console::PairRecovery::unresolved:
+        throw Refusal(shown + ": a save of this database was cut off, and its journal beside it cannot be followed "
+                              "(damaged, another user's, or its files are gone); the files were left as they are");
+    }
+}
+
 DatabaseNames existing_database(const std::string& argument) {
     std::string base = code_page_path(argument);
     if (ends_with_case_blind(base, ".KDT") || ends_with_case_blind(base, ".KFO"))
         base.resize(base.size() - 4);
-    // The names as they are on disk, so that messages show the real files.
+    settle_cut_off_save(DatabaseNames{console::resolve_case(base + ".KDT"), console::resolve_case(base + ".KFO"), argument});
+    // The names as they are on disk (after the settling, which may have put
+    // files in place), so that messages show the real files.
     return DatabaseNames{console::resolve_case(base + ".KDT"), console::resolve_case(base + ".KFO"), argument};
 }
 

@@ -23,8 +23,14 @@ struct DatabaseNames {
     std::string shown;  // as the user wrote it, for messages
 };
 
+// A save of the pair cut off between its two renames (a killed process, a
+// power loss) is finished or undone, with a line on standard error that
+// says which; refused where the pair is not to be used as it is (another
+// process is saving it, or the save cannot be settled).
+void settle_cut_off_save(const DatabaseNames& names);
+
 // The files of an existing database named by its .KDT path, its .KFO path
-// or the path without extension.
+// or the path without extension, with a cut-off save of them settled.
 DatabaseNames existing_database(const std::string& argument);
 
 // A database to be created: the identifier from the file name (upper case,

@@ -73,6 +73,7 @@ void write_pair(const NewDatabase& db, bool existed) {
 
 int import_command(const Options& o) {
     const NewDatabase db = new_database(o.output);
+    settle_cut_off_save(db.names);
     Format format = o.format != Format::none ? o.format : format_of_name(o.input);
     if (format == Format::none) format = Format::csv;
     if (format == Format::sql)

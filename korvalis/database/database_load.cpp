@@ -73,6 +73,31 @@ void refuse_held_database() {
     show_status_counters();
 }
 
+// A pair save of these files that was cut off between its renames is
+// settled, and the user told how (the data file's name above the message).
+// False where the pair is not to be used now: another process is saving it,
+// or the save could not be settled; that too is said.
+bool settle_cut_off_save(const std::string& data_name, const std::string& form_name, bool loading) {
+    std::string_view text;
+    const console::PairRecovery outcome = recover_interrupted_save(data_name, form_name);
+    switch (outcome) {
+    case console::PairRecovery::none: return true;
+    case console::PairRecovery::finished: text = StorageTexts::cut_save_finished; break;
+    case console::PairRecovery::undone: text = StorageTexts::cut_save_undone; break;
+    case console::PairRecovery::busy:
+        text = loading ? StorageTexts::in_use_not_loaded : StorageTexts::in_use_not_written;
+        break;
+    case console::PairRecovery::unresolved:
+        text = loading ? StorageTexts::cut_save_not_loaded : StorageTexts::cut_save_not_written;
+        break;
+    }
+    save_work_area();
+    show_message(shown_name(data_name), 15, 4, 14, 15);
+    show_message_and_wait(std::string(text));
+    restore_work_area();
+    return outcome == console::PairRecovery::finished || outcome == console::PairRecovery::undone;
+}
+
 void warn_about_stray_bytes() {
     save_work_area();
     show_message(shown_name(Database::data_file_name), 9, 4, 14, 15);
@@ -92,6 +117,13 @@ bool would_cut_file(const std::string& data_name) {
 }
 
 bool read_database() {
+    // A pair left half saved is finished or put back before it is read:
+    // never the new data file with the old form, or the other way round.
+    if (!settle_cut_off_save(Database::data_file_name, Database::form_file_name, true)) {
+        give_up_database();
+        show_status_counters();
+        return false;
+    }
     // One writer per database: a database another korvalis holds is not
     // loaded at all (a copy in memory would only tempt a save over the
     // other's work).
@@ -188,6 +220,10 @@ bool write_data_file(const std::string& name) {
 
 bool write_pair(const std::string& data_name, const std::string& form_name) {
     if (would_cut_file(data_name)) return refuse_cut_file();
+    if (!settle_cut_off_save(data_name, form_name, false)) {
+        last_key.code = 78;  // as after giving up: nothing was written
+        return false;
+    }
     console::FileLock* keep = lock_to_carry(data_name);
     return with_retry([&] { return write_pair_attempt(data_name, form_name, keep); });
 }

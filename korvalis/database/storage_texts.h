@@ -38,6 +38,20 @@ inline const std::string_view in_use_not_written =
     CP437("Ezt az adatbázist egy másik program használja, nem írom felül!");
 inline const std::string_view in_use_not_deleted =
     CP437("Ezt az adatbázist egy másik program használja, nem törlöm!");
+// A save of a database's two files that was cut off between them (the
+// program killed, the power lost), found at the next load or save: it was
+// finished, or the files from before it were put back; or it could not be
+// settled (its journal damaged, another user's, or its files gone), and
+// the pair is left alone. The data file's name is shown above.
+inline const std::string_view cut_save_finished =
+    CP437("Egy félbeszakadt mentést befejeztem, az új állományok érvényesek!");
+inline const std::string_view cut_save_undone =
+    CP437("Egy félbeszakadt mentést visszavontam, a régi állományok maradtak!");
+inline const std::string_view cut_save_not_loaded =
+    CP437("Egy félbeszakadt mentés nem fejezhetö be, nem töltöm be!");
+inline const std::string_view cut_save_not_written =
+    CP437("Egy félbeszakadt mentés nem fejezhetö be, nem írom felül!");
+
 // One of the database's files changed on disk since it was read or saved.
 inline const std::string_view changed_on_disk =
     CP437("Az állomány a betöltés óta megváltozott! Felülírjam? (I / N)");

@@ -213,6 +213,12 @@ int write_pair_attempt(const std::string& data_name, const std::string& form_nam
     return install_pair(data, form, keep_lock);
 }
 
+console::PairRecovery recover_interrupted_save(const std::string& data_name, const std::string& form_name) {
+    // The data file first, as write_pair_attempt installs it: the journal
+    // lies beside it.
+    return console::recover_pair(data_name, form_name);
+}
+
 // ---- names ---------------------------------------------------------------------
 
 std::string form_name_of(const std::string& data_name) {

@@ -11,6 +11,7 @@
 
 namespace console {
 struct FileLock;
+enum class PairRecovery;
 }
 
 namespace DatabaseFiles {
@@ -68,6 +69,12 @@ int write_data_attempt(const std::string& name, console::FileLock* keep_lock = n
 // as it was, or nothing new, so a given-up save leaves no half pair.
 int write_pair_attempt(const std::string& data_name, const std::string& form_name,
                        console::FileLock* keep_lock = nullptr);
+// A pair save of these files that a killed process or a power loss cut off
+// between its two renames, settled (console::recover_pair): finished where
+// both new files are whole, else the old pair put back. Korvalis and the
+// command-line tools call it before they read or replace a pair, and each
+// tells the user what it found.
+console::PairRecovery recover_interrupted_save(const std::string& data_name, const std::string& form_name);
 
 // Record count of the data file last read when it held more rows than the
 // table (0 otherwise).

@@ -12,26 +12,26 @@
 #include <vector>
 
 #include "console/glyphs.h"
-#include "print/page_text.h"
-#include "print/printed_pages.h"
+#include "korvalis_print/page_text.h"
+#include "korvalis_print/printed_pages.h"
 #include "fuzz_check.h"
 
 namespace {
 
-void check_pages(const std::vector<printout::Page>& pages, size_t stream_size) {
+void check_pages(const std::vector<korvalis_print::Page>& pages, size_t stream_size) {
     FUZZ_CHECK(pages.size() <= stream_size + 1, "more pages than bytes");
-    for (const printout::Page& page : pages) {
+    for (const korvalis_print::Page& page : pages) {
         FUZZ_CHECK(page.form_lines >= 1, "a form without lines");
         int previous = -1;
-        for (const printout::Line& line : page.lines) {
+        for (const korvalis_print::Line& line : page.lines) {
             FUZZ_CHECK(line.row > previous, "lines out of order");
             FUZZ_CHECK(line.row >= 0 && line.row < page.form_lines, "a line printed off the form");
             previous = line.row;
-            for (const printout::Run& run : line.runs)
+            for (const korvalis_print::Run& run : line.runs)
                 FUZZ_CHECK(run.advance > 0, "a run that does not move to the right");
         }
     }
-    std::string text = printout::pages_text(pages);
+    std::string text = korvalis_print::pages_text(pages);
     for (size_t i = 0; i < text.size();) {
         char32_t ch = 0;
         size_t length = console::decode_utf8(text, i, ch);
@@ -44,18 +44,18 @@ void check_pages(const std::vector<printout::Page>& pages, size_t stream_size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    printout::InterpretOptions options;
+    korvalis_print::InterpretOptions options;
     options.form_lines = 1 + data[0] % 128;
     std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
 
     for (size_t i = 0; i < stream.size(); ++i)
         if (stream[i] == '\x1b')
-            FUZZ_CHECK(printout::escape_length(stream.substr(i)) <= stream.size() - i,
+            FUZZ_CHECK(korvalis_print::escape_length(stream.substr(i)) <= stream.size() - i,
                        "a control sequence longer than the stream");
 
-    check_pages(printout::interpret(stream, options), stream.size());
+    check_pages(korvalis_print::interpret(stream, options), stream.size());
     // The same stream cut in the middle.
     std::string_view half = stream.substr(0, stream.size() / 2);
-    check_pages(printout::interpret(half, options), half.size());
+    check_pages(korvalis_print::interpret(half, options), half.size());
     return 0;
 }

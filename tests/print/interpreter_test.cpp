@@ -8,11 +8,11 @@
 
 #include "console/glyphs.h"
 #include "korvalis/model/printer_codes.h"
-#include "print/printed_pages.h"
+#include "korvalis_print/printed_pages.h"
 
 namespace {
 
-using namespace printout;
+using namespace korvalis_print;
 
 // A page as a short text: "{row:x/advance+FLAGS'text',... row:...}" and
 // "FF" after a page that was ejected. Flags: E emphasised, G double strike,

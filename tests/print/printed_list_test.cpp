@@ -14,13 +14,13 @@
 
 #include "korvalis/listing/print_list.h"
 #include "listing_fixture.h"
-#include "print/page_pdf.h"
-#include "print/page_text.h"
-#include "print/printed_pages.h"
+#include "korvalis_print/page_pdf.h"
+#include "korvalis_print/page_text.h"
+#include "korvalis_print/printed_pages.h"
 
 namespace {
 
-using namespace printout;
+using namespace korvalis_print;
 
 std::vector<std::string> split(const std::string& text, char sep) {
     std::vector<std::string> parts;

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "print/command_line.h"
-#include "print/output_file.h"
-#include "print/page_text.h"
-#include "print/printed_pages.h"
+#include "korvalis_print/command_line.h"
+#include "korvalis_print/output_file.h"
+#include "korvalis_print/page_text.h"
+#include "korvalis_print/printed_pages.h"
 
 namespace {
 
-using namespace printout;
+using namespace korvalis_print;
 
 TEST(PrintText, LinesOfThePages) {
     struct Case {

@@ -42,7 +42,7 @@ TEST_F(SavePairs, AGivenUpSaveLeavesTheOldPairOrNothingNew) {
     const Failure failures[] = {
         {"the data file's write", ft::Step::write, 0},
         {"the form file's write", ft::Step::write, 1},
-        {"the form file's rename", ft::Step::rename, 1},
+        {"the form file's rename", ft::Step::rename, 2},
     };
     for (const bool over_old_pair : {false, true}) {
         for (const Failure& f : failures) {
@@ -191,6 +191,98 @@ TEST_F(SavePairs, AStrayPartialRecordIsLoadedAroundAndNotWrittenOver) {
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(get("JO.KDT"), records({"Egy", "ketto"}));
     EXPECT_EQ(get("KONYV.KDT"), damaged);
+}
+
+
+// A save of the pair cut off between its two renames (the program killed,
+// the power lost), laid out with the file layer's seam: the new data file
+// in place beside the old form file, and the journal that names both.
+// The next load finishes the save where both new files are whole, else
+// puts the old pair back, and says which; it never reads one file of each
+// save. A journal that cannot be followed refuses the load, and the save
+// over the pair, and leaves the files alone.
+TEST_F(SavePairs, ASaveCutOffBetweenItsRenamesIsSettledAtTheNextLoad) {
+    watch({std::string(st::cut_save_finished), std::string(st::cut_save_undone),
+           std::string(st::cut_save_not_loaded), std::string(st::cut_save_not_written)});
+    const std::string new_form = form_bytes("KONYV", "Uj", {5, 5, 5}, {"A", "B", "C"});
+    const std::string new_data = records({"alma |korte|szilv"});
+    // The new pair saved as korvalis saves it (data file, then form file),
+    // stopped after the data file's rename.
+    auto cut_save = [&] {
+        console::RecordFile d, f;
+        ASSERT_EQ(console::begin_replace(d, path("KONYV.KDT"), 81), 0);
+        ASSERT_EQ(console::write_records(d, reinterpret_cast<const uint8_t*>(new_data.data()), 1), 0);
+        ASSERT_EQ(console::prepare_replace(d), 0);
+        ASSERT_EQ(console::begin_replace(f, path("KONYV.KFO"), 829), 0);
+        ASSERT_EQ(console::write_record(f, reinterpret_cast<const uint8_t*>(new_form.data())), 0);
+        ASSERT_EQ(console::prepare_replace(f), 0);
+        ft::cut_pair_save_at(ft::PairCut::first_renamed);
+        ASSERT_NE(console::install_pair(d, f), 0);
+        ASSERT_EQ(get("KONYV.KDT"), new_data) << "one file of each save on disk";
+        ASSERT_EQ(get("KONYV.KFO"), konyv_form());
+    };
+    enum class Harm { none, new_form_cut_short, journal_damaged };
+    struct Case {
+        const char* what;
+        Harm harm;
+        std::string_view message;
+        int rows;  // -1: not loaded
+    };
+    const Case cases[] = {
+        {"both new files whole", Harm::none, st::cut_save_finished, 1},
+        {"the new form file cut short", Harm::new_form_cut_short, st::cut_save_undone, 2},
+        {"the journal damaged", Harm::journal_damaged, st::cut_save_not_loaded, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(system(("rm -rf '" + dir + "'/* '" + dir + "'/.[!.]*").c_str()), 0);
+        put("KONYV.KFO", konyv_form());
+        put("KONYV.KDT", records({"egy", "ketto"}));
+        cut_save();
+        for (const std::string& n : listing()) {
+            if (c.harm == Harm::new_form_cut_short && n.rfind(".KONYV.KFO.tmp", 0) == 0 && get(n) == new_form) {
+                ASSERT_EQ(truncate(path(n).c_str(), 100), 0);
+            }
+            if (c.harm == Harm::journal_damaged && n == ".KONYV.KDT.journal") {
+                std::string j = get(n);
+                j[12] = static_cast<char>(j[12] ^ 1);
+                put(n, j);
+            }
+        }
+        const std::vector<std::string> before = listing();
+        forget();
+        std::string name_row;
+        when_shown = [&name_row](size_t) { name_row = headless::row_utf8(15); };
+        keys({dismiss()});
+        run([this] { DatabaseFiles::load_chosen(path("KONYV.KDT")); });
+        when_shown = nullptr;
+        EXPECT_EQ(messages, std::vector<std::string>{utf8(c.message)});
+        EXPECT_NE(name_row.find(path("KONYV.KDT")), std::string::npos) << name_row;
+        EXPECT_EQ(Database::loaded, c.rows >= 0);
+        if (c.rows < 0) {
+            EXPECT_EQ(listing(), before) << "nothing touched";
+            EXPECT_TRUE(Database::data_file_name.empty());
+            continue;
+        }
+        EXPECT_EQ(Database::row_count, c.rows);
+        EXPECT_EQ(Database::layout.field_count, c.harm == Harm::none ? 3 : 2);
+        EXPECT_EQ(listing(), (std::vector<std::string>{"KONYV.KDT", "KONYV.KFO"}));
+    }
+
+    // The same refusal before a save under a new name over that pair.
+    put("MAS.KFO", konyv_form());
+    put("MAS.KDT", records({"masik"}));
+    forget();
+    run([this] { DatabaseFiles::load_chosen(path("MAS.KDT")); });
+    ASSERT_TRUE(Database::loaded);
+    const std::vector<std::string> before = listing();
+    erase(5);
+    type("konyv");
+    keys({key(enter), answer('I'), key(enter), dismiss()});
+    run(save_under_new_name);
+    EXPECT_EQ(messages, std::vector<std::string>{utf8(st::cut_save_not_written)});
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(get("KONYV.KDT"), new_data);
 }
 
 }  // namespace

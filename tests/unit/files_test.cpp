@@ -338,8 +338,11 @@ TEST_F(Files, APairIsReplacedWholeOrNotAtAll) {
         int after;  // runs of the step that succeed first
     };
     const Case cases[] = {
-        {"the data file's rename", ft::Step::rename, 0},
-        {"the form file's rename, the data file already in place", ft::Step::rename, 1},
+        {"the journal's rename", ft::Step::rename, 0},
+        {"the data file's rename", ft::Step::rename, 1},
+        {"the form file's rename, the data file already in place", ft::Step::rename, 2},
+        {"the journal's flush", ft::Step::fsync, 2},
+        {"the sync of the journal's folder", ft::Step::sync_directory, 0},
         {"the form file's write", ft::Step::write, 1},
         {"the form file's flush", ft::Step::fsync, 1},
     };

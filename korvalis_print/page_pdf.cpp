@@ -2,15 +2,15 @@
 // placed on the grid by hand; the font size is chosen so the face's own
 // advance is the grid's, so the PDF carries plain strings without a
 // correction per glyph.
-#include "print/page_pdf.h"
+#include "korvalis_print/page_pdf.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
 
 #include "console/glyphs.h"
-#include "print/pdf_fonts.h"
+#include "korvalis_print/pdf_fonts.h"
 
-namespace printout {
+namespace korvalis_print {
 namespace {
 
 constexpr double unit_pt = 72.0 / units_per_inch;     // 0.6 pt
@@ -148,4 +148,4 @@ std::string write_pdf(const std::vector<Page>& pages, Paper paper, const PdfSink
     return "";
 }
 
-}  // namespace printout
+}  // namespace korvalis_print

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "console/start_arguments.h"
-#include "print/command_line.h"
-#include "print/output_file.h"
-#include "print/page_pdf.h"
-#include "print/page_text.h"
-#include "print/printed_pages.h"
+#include "korvalis_print/command_line.h"
+#include "korvalis_print/output_file.h"
+#include "korvalis_print/page_pdf.h"
+#include "korvalis_print/page_text.h"
+#include "korvalis_print/printed_pages.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace printout;
+    using namespace korvalis_print;
     const Request request = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     switch (request.action) {
         case Request::help: std::fputs(usage_text, stdout); return 0;

@@ -1,11 +1,11 @@
 // Reading the arguments, with no side effects, so every usage error is a
 // plain case of a table.
-#include "print/command_line.h"
+#include "korvalis_print/command_line.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace printout {
+namespace korvalis_print {
 
 const char* const usage_text =
     "Usage: korvalis-print [-o OUT] [-f pdf|text] [--paper a4|letter] [INPUT]\n"
@@ -107,4 +107,4 @@ Request parse_command_line(const std::vector<std::string>& args) {
     return r;
 }
 
-}  // namespace printout
+}  // namespace korvalis_print

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-namespace printout {
+namespace korvalis_print {
 
 // "lista.pdf" and 2 give "lista-2.pdf"; a name without an extension gets
 // the number at its end. Only the last component's extension counts.
@@ -20,4 +20,4 @@ std::string read_input(const std::string& path, std::string& bytes);
 // no file behind. `written` gets the name used. Returns "" or a message.
 std::string write_output(const std::string& path, const std::string& bytes, std::string& written);
 
-}  // namespace printout
+}  // namespace korvalis_print

@@ -10,9 +10,9 @@
 
 #include "console/glyphs.h"
 #include "korvalis/model/printer_codes.h"
-#include "print/printed_pages.h"
+#include "korvalis_print/printed_pages.h"
 
-namespace printout {
+namespace korvalis_print {
 namespace {
 
 constexpr uint8_t esc = 0x1B;
@@ -280,4 +280,4 @@ std::vector<Page> interpret(std::string_view bytes, const InterpretOptions& opti
     return Printer(options).run(bytes);
 }
 
-}  // namespace printout
+}  // namespace korvalis_print

@@ -1,7 +1,7 @@
 // Files of korvalis-print, through POSIX: names on the command line are the
 // system's own (UTF-8) and output files are ours to create, not database
 // files, so the DOS-style layer of console/ is not the one to use here.
-#include "print/output_file.h"
+#include "korvalis_print/output_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace printout {
+namespace korvalis_print {
 namespace {
 
 constexpr int most_numbers = 9999;
@@ -86,4 +86,4 @@ std::string write_output(const std::string& path, const std::string& bytes, std:
     return error;
 }
 
-}  // namespace printout
+}  // namespace korvalis_print

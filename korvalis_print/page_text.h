@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "print/printed_pages.h"
+#include "korvalis_print/printed_pages.h"
 
-namespace printout {
+namespace korvalis_print {
 
 // Where characters were printed over each other, the first that left ink
 // stays (a blank leaves none): "Név\r___" reads "Név". Gaps between
@@ -15,4 +15,4 @@ std::string line_text(const Line& line);
 
 std::string pages_text(const std::vector<Page>& pages);
 
-}  // namespace printout
+}  // namespace korvalis_print

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace printout {
+namespace korvalis_print {
 
 constexpr int units_per_inch = 120;
 constexpr int pica_advance = 12;     // 10 characters to the inch
@@ -79,4 +79,4 @@ std::vector<Page> interpret(std::string_view bytes, const InterpretOptions& opti
 // stream ends before the sequence does.
 size_t escape_length(std::string_view bytes);
 
-}  // namespace printout
+}  // namespace korvalis_print

@@ -1,14 +1,14 @@
 // Fonts through fontconfig, made cairo faces; the advance of the regular
 // face, so the glyphs fall on the printer's grid without adjustments; and a
 // check that every printable character of the code page has a glyph.
-#include "print/pdf_fonts.h"
+#include "korvalis_print/pdf_fonts.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
 #include "console/glyphs.h"
 
-namespace printout {
+namespace korvalis_print {
 namespace {
 
 FcPattern* match_face(bool bold, bool italic) {
@@ -86,4 +86,4 @@ void release_pdf_faces(PdfFaces& faces) {
     }
 }
 
-}  // namespace printout
+}  // namespace korvalis_print

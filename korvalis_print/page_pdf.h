@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "print/printed_pages.h"
+#include "korvalis_print/printed_pages.h"
 
-namespace printout {
+namespace korvalis_print {
 
 enum class Paper { a4, letter };
 
@@ -36,4 +36,4 @@ using PdfSink = std::function<bool(const unsigned char* data, unsigned size)>;
 std::string write_pdf(const std::vector<Page>& pages, Paper paper, const PdfSink& sink,
                       std::string& warning);
 
-}  // namespace printout
+}  // namespace korvalis_print

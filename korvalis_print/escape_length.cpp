@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "print/printed_pages.h"
+#include "korvalis_print/printed_pages.h"
 
-namespace printout {
+namespace korvalis_print {
 namespace {
 
 constexpr size_t cut = 0;
@@ -134,4 +134,4 @@ size_t escape_length(std::string_view b) {
     }
 }
 
-}  // namespace printout
+}  // namespace korvalis_print

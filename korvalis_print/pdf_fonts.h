@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace printout {
+namespace korvalis_print {
 
 struct PdfFaces {
     cairo_font_face_t* face[4] = {};  // index: bold + 2 * italic
@@ -22,4 +22,4 @@ constexpr const char* pdf_font_family = "DejaVu Sans Mono";
 bool load_pdf_faces(PdfFaces& faces, std::string& error);
 void release_pdf_faces(PdfFaces& faces);
 
-}  // namespace printout
+}  // namespace korvalis_print

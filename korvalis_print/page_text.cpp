@@ -1,11 +1,11 @@
 // Printed pages to UTF-8 text.
-#include "print/page_text.h"
+#include "korvalis_print/page_text.h"
 
 #include <algorithm>
 
 #include "console/glyphs.h"
 
-namespace printout {
+namespace korvalis_print {
 namespace {
 
 struct Cell {
@@ -98,4 +98,4 @@ std::string pages_text(const std::vector<Page>& pages) {
     return out;
 }
 
-}  // namespace printout
+}  // namespace korvalis_print

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "print/page_pdf.h"
+#include "korvalis_print/page_pdf.h"
 
-namespace printout {
+namespace korvalis_print {
 
 enum class Format { pdf, text };
 
@@ -25,4 +25,4 @@ Request parse_command_line(const std::vector<std::string>& args);
 
 extern const char* const usage_text;
 
-}  // namespace printout
+}  // namespace korvalis_print
