@@ -28,7 +28,8 @@ constexpr uint8_t ctrl_left = 115, ctrl_right = 116, ctrl_end = 117, ctrl_home =
 
 // Character codes with a meaning of their own.
 namespace ascii {
-constexpr uint8_t ctrl_c = 3, backspace = 8, tab = 9, enter = 13, esc = 27;
+constexpr uint8_t ctrl_a = 1, ctrl_b = 2, ctrl_c = 3, ctrl_f = 6, ctrl_g = 7, backspace = 8, tab = 9;
+constexpr uint8_t ctrl_k = 11, ctrl_l = 12, enter = 13, ctrl_n = 14, esc = 27;
 }
 
 }  // namespace console

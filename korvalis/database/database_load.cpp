@@ -201,7 +201,7 @@ namespace {
 bool refuse_cut_file() {
     show_message_and_wait(std::string(cut_by_stray_record ? StorageTexts::stray_file_kept
                                                           : StorageTexts::cut_file_kept));
-    last_key.code = 78;  // as after giving up: nothing was written
+    last_key.code = 'N';  // as after giving up: nothing was written
     return false;
 }
 

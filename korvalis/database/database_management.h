@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/keys.h"
+
 // Start menu, entry 2: asks about unsaved changes, then an identifier that
 // is not taken in the current directory and a header; no file is written.
 void new_database();
@@ -31,5 +33,8 @@ uint8_t identifier_entry();
 uint8_t header_entry(bool marks_change);
 
 namespace EntryKeys {
-constexpr uint8_t enter = 13, esc = 27, up = 72, down = 80;
+using console::ascii::enter;
+using console::ascii::esc;
+using console::scan::down;
+using console::scan::up;
 }

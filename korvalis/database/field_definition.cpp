@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/database/database_texts.h"
 #include "korvalis/input/line_editor.h"
@@ -16,12 +17,14 @@
 
 namespace {
 
+namespace scan = console::scan;
+namespace ascii = console::ascii;
+
 constexpr int ruler_row = 10;
 constexpr int length_row = 12;
 constexpr int heading_prompt_row = 13;
 constexpr int heading_row = 14;
 constexpr int length_column = 20;
-constexpr uint8_t key_enter = 13, key_esc = 27, key_up = 72;
 
 void write_at(int column, int row, const std::string& text) {
     goto_xy(column, row);
@@ -50,7 +53,7 @@ uint8_t ask_length(int n, int t) {
         LineEditor::edit(length_column, length_row, 2, InputMode::digits, ' ',
                          LineEditor::no_template, true, Settings::error_sound, false, false);
         const uint8_t key = LineEditor::end_key;
-        if (key == key_esc) return key;
+        if (key == ascii::esc) return key;
         layout.lengths[n] = static_cast<uint8_t>(std::atoi(LineEditor::text.c_str()));
         if (layout.lengths[n] + t > row_width)
             show_message_and_wait(std::string(DatabaseTexts::line_full));
@@ -72,8 +75,8 @@ uint8_t ask_heading(int n) {
         LineEditor::edit(1, heading_row, length, InputMode::any_text, ' ',
                          LineEditor::no_template, true, Settings::error_sound, false, false);
         const uint8_t key = LineEditor::end_key;
-        if (key != key_esc) layout.headings[n] = LineEditor::text;
-        if (key == key_enter || key == key_esc || key == key_up) return key;
+        if (key != ascii::esc) layout.headings[n] = LineEditor::text;
+        if (key == ascii::enter || key == ascii::esc || key == scan::up) return key;
     }
 }
 
@@ -96,9 +99,9 @@ void define_fields() {
         const int n = Database::current_field;
         draw_prompts(n);
         key = ask_length(n, t);
-        if (key == key_esc) break;
+        if (key == ascii::esc) break;
         key = ask_heading(n);
-        if (key != key_enter) continue;  // Up asks the length again; Esc ends
+        if (key != ascii::enter) continue;  // Up asks the length again; Esc ends
 
         const int length = layout.lengths[n];
         layout.headings[n].resize(length, ' ');
@@ -114,12 +117,12 @@ void define_fields() {
         }
         Database::form_changed = true;
         layout.line_width = static_cast<uint8_t>(t);
-    } while (key != key_esc && Database::current_field <= max_fields && t < row_width);
+    } while (key != ascii::esc && Database::current_field <= max_fields && t < row_width);
 
     if (t >= row_width || Database::current_field > max_fields)
         show_message_and_wait(std::string(DatabaseTexts::header_full));
     // The field being entered when Esc came does not count.
-    if (key == key_esc) --Database::current_field;
+    if (key == ascii::esc) --Database::current_field;
     if (Database::current_field > max_fields) Database::current_field = max_fields;
     layout.field_count = Database::current_field;
     if (layout.line_width > row_width) layout.line_width = row_width;

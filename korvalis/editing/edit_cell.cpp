@@ -3,6 +3,7 @@
 // marks the data as changed.
 #include <string>
 
+#include "console/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/input/line_editor.h"
@@ -10,7 +11,7 @@
 #include "korvalis/screen/settings.h"
 
 namespace {
-constexpr uint8_t key_esc = 27;
+namespace ascii = console::ascii;
 }
 
 void edit_cell(int field) {
@@ -27,7 +28,7 @@ void edit_cell(int field) {
     set_text_background(3);
     LineEditor::edit(GridState::bar_column, GridState::bar_row, length, InputMode::any_text, ' ',
                      LineEditor::no_template, true, Settings::error_sound, false, false);
-    if (LineEditor::end_key == key_esc) return;
+    if (LineEditor::end_key == ascii::esc) return;
 
     // The empty table's placeholder becomes row 1.
     if (Database::row_count == 0) {

@@ -5,6 +5,7 @@
 // PgDn, Home and End.
 #include <string>
 
+#include "console/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/grid_hooks.h"
@@ -19,11 +20,8 @@
 namespace {
 
 namespace Key {
-constexpr uint8_t ctrl_a = 1, ctrl_b = 2, ctrl_c = 3, ctrl_f = 6, ctrl_g = 7, ctrl_k = 11,
-                  ctrl_l = 12, ctrl_n = 14;
-constexpr uint8_t enter = 13, esc = 27;
-constexpr uint8_t home = 71, up = 72, page_up = 73, left = 75, right = 77, end = 79, down = 80,
-                  page_down = 81;
+using namespace console::ascii;
+using namespace console::scan;
 }  // namespace Key
 
 void write_header_row() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/editing_texts.h"
@@ -15,7 +16,9 @@
 #include "korvalis/screen/menu_state.h"
 
 namespace {
-constexpr uint8_t key_enter = 13, key_esc = 27, key_left = 75, key_right = 77;
+
+namespace scan = console::scan;
+namespace ascii = console::ascii;
 constexpr uint8_t rule_char = 0xC4;  // ─
 }  // namespace
 
@@ -45,20 +48,20 @@ void mark_text() {
         code = last_key.code;
         set_text_color(14);
         set_text_background(3);
-        if (code == key_left && n > 0) {
+        if (code == scan::left && n > 0) {
             goto_xy(n, w + 2);
             write_char(' ');
             --n;
             goto_xy(n > 0 ? n : 1, w + 2);
-        } else if (code == key_right && c + n <= width) {
+        } else if (code == scan::right && c + n <= width) {
             ++n;
             goto_xy(n, w + 2);
             write_char(Database::work_row.at(c + n - 1));
             goto_xy(n, w + 2);
         }
-    } while (code != key_enter && code != key_esc);
+    } while (code != ascii::enter && code != ascii::esc);
     hide_cursor();
-    if (code == key_enter)
+    if (code == ascii::enter)
         marked_text = std::string(reinterpret_cast<const char*>(Database::work_row.chars) + c - 1, n);
     restore_work_area();
     last_key.code = 0;

@@ -2,6 +2,7 @@
 // the matches, asking before each replacement or replacing all of them.
 #include <string>
 
+#include "console/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/editing_texts.h"
 #include "korvalis/editing/grid.h"
@@ -14,8 +15,9 @@
 
 namespace {
 
-constexpr uint8_t key_enter = 13, key_esc = 27, key_up = 72, key_down = 80, key_page_up = 73,
-                  key_page_down = 81, key_yes = 'I', key_no = 'N';
+namespace scan = console::scan;
+namespace ascii = console::ascii;
+constexpr uint8_t key_yes = 'I', key_no = 'N';
 constexpr int yes_no_column = 46, yes_no_row = 12;
 
 void write_ask_each() {
@@ -47,7 +49,7 @@ void ask_replace_question() {
         uint8_t c = last_key.code;
         if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
         last_key.code = c;
-        if (c == key_yes || c == key_no || c == key_esc) break;
+        if (c == key_yes || c == key_no || c == ascii::esc) break;
     }
     if (last_key.code == key_yes) replace_match();
     restore_work_area();
@@ -81,8 +83,8 @@ void ask_each_toggle() {
         write_ask_each();
         wait_key();
         code = last_key.code;
-        if (code == key_page_up || code == key_page_down) SearchState::ask_each = !SearchState::ask_each;
-    } while (code != key_enter && code != key_esc && code != key_up && code != key_down);
+        if (code == scan::page_up || code == scan::page_down) SearchState::ask_each = !SearchState::ask_each;
+    } while (code != ascii::enter && code != ascii::esc && code != scan::up && code != scan::down);
     hide_cursor();
 }
 
@@ -97,9 +99,9 @@ void ask_replace_text() {
                          Settings::error_sound, false, false);
         key = LineEditor::end_key;
         last_key.code = key;
-    } while (!(key == key_esc || key == key_up || key == key_down ||
-               (key == key_enter && !LineEditor::text.empty())));
-    if (key != key_esc) SearchState::replace_text = LineEditor::text.substr(0, 30);
+    } while (!(key == ascii::esc || key == scan::up || key == scan::down ||
+               (key == ascii::enter && !LineEditor::text.empty())));
+    if (key != ascii::esc) SearchState::replace_text = LineEditor::text.substr(0, 30);
 }
 
 void replace_command() {
@@ -117,18 +119,18 @@ void replace_command() {
         default: ask_replace_text(); break;
         }
         const uint8_t code = last_key.code;
-        if (code == key_up) item = item == 1 ? 4 : item - 1;
-        else if (code == key_down) item = item == 4 ? 1 : item + 1;
-        else if (code == key_enter && item < 4) {
+        if (code == scan::up) item = item == 1 ? 4 : item - 1;
+        else if (code == scan::down) item = item == 4 ? 1 : item + 1;
+        else if (code == ascii::enter && item < 4) {
             last_key.code = 0;
             ++item;
         }
-    } while (last_key.code != key_enter && last_key.code != key_esc);
+    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
     restore_work_area();
 
-    if (last_key.code != key_esc) {
+    if (last_key.code != ascii::esc) {
         bool found = find_next_match();
-        while (found && last_key.code != key_esc) {
+        while (found && last_key.code != ascii::esc) {
             jump_to_match();
             flash_match();
             if (SearchState::ask_each)
@@ -136,9 +138,9 @@ void replace_command() {
             else
                 replace_match();
             draw_work_row(GridState::bar_row);
-            if (last_key.code != key_esc) found = find_next_match();
+            if (last_key.code != ascii::esc) found = find_next_match();
         }
-        if (last_key.code != key_esc) {
+        if (last_key.code != ascii::esc) {
             show_message_and_wait(std::string(EditingTexts::nothing_to_replace));
             if (!SearchState::ask_each) {
                 // Replacing all without asking ends where it began.

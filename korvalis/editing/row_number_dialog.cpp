@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/grid_texts.h"
@@ -11,7 +12,8 @@
 #include "korvalis/screen/settings.h"
 
 namespace {
-constexpr uint8_t key_enter = 13, key_esc = 27;
+
+namespace ascii = console::ascii;
 }
 
 void ask_row_number() {
@@ -27,8 +29,8 @@ void ask_row_number() {
     for (;;) {
         LineEditor::edit(51, 11, 4, InputMode::digits, ' ', LineEditor::no_template, true,
                          Settings::error_sound, false, false);
-        if (LineEditor::end_key == key_esc) break;
-        if (LineEditor::end_key != key_enter) continue;
+        if (LineEditor::end_key == ascii::esc) break;
+        if (LineEditor::end_key != ascii::enter) continue;
         const int32_t n = std::atoi(LineEditor::text.c_str());
         GridState::last_row_number = n;
         if (n >= Database::first_row && n <= Database::row_count) break;
@@ -42,7 +44,7 @@ void ask_row_number() {
 
 void jump_to_row() {
     ask_row_number();
-    if (LineEditor::end_key == key_enter) {
+    if (LineEditor::end_key == ascii::enter) {
         const int32_t n = GridState::last_row_number;
         Database::current_row = n;
         if (n - (GridState::bar_row - grid_window_top) < Database::first_row)

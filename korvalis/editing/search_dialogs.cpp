@@ -2,6 +2,7 @@
 // flash of the match, and the grid's jump to the row of a match.
 #include <string>
 
+#include "console/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/editing_texts.h"
 #include "korvalis/editing/grid.h"
@@ -16,12 +17,13 @@
 
 namespace {
 
-constexpr uint8_t key_enter = 13, key_esc = 27, key_up = 72, key_down = 80, key_page_up = 73,
-                  key_page_down = 81;
+namespace scan = console::scan;
+namespace ascii = console::ascii;
+
 constexpr int text_column = 34, text_row = 13, text_width = 30;
 
 bool ends_dialog_line(uint8_t code) {
-    return code == key_enter || code == key_esc || code == key_up || code == key_down;
+    return code == ascii::enter || code == ascii::esc || code == scan::up || code == scan::down;
 }
 
 void write_field_choice(int b) {
@@ -67,18 +69,18 @@ void ask_search_field(bool all_fields_allowed) {
         wait_key();
         key_click(300, 20);
         code = last_key.code;
-        if (code == key_page_up) --b;
-        if (code == key_page_down) ++b;
+        if (code == scan::page_up) --b;
+        if (code == scan::page_down) ++b;
         if (b < 0) b = count;
         if (b > count) b = all_fields_allowed ? 0 : 1;
         if (b == 0 && !all_fields_allowed) b = count;
     } while (!ends_dialog_line(code));
-    if (code != key_esc) SearchState::field = static_cast<uint8_t>(b);
+    if (code != ascii::esc) SearchState::field = static_cast<uint8_t>(b);
     hide_cursor();
 }
 
 void ask_search_text() {
-    if (last_key.code == key_esc) return;
+    if (last_key.code == ascii::esc) return;
     set_help(3, 13);
     uint8_t key;
     do {
@@ -89,9 +91,9 @@ void ask_search_text() {
                          LineEditor::no_template, true, Settings::error_sound, false, false);
         key = LineEditor::end_key;
         last_key.code = key;
-    } while (!(key == key_esc || key == key_up || key == key_down ||
-               (key == key_enter && !LineEditor::text.empty())));
-    if (key != key_esc) {
+    } while (!(key == ascii::esc || key == scan::up || key == scan::down ||
+               (key == ascii::enter && !LineEditor::text.empty())));
+    if (key != ascii::esc) {
         SearchState::restart = true;
         SearchState::text = fold_case(LineEditor::text.substr(0, text_width));
     }
@@ -107,9 +109,9 @@ void search_dialog() {
     do {
         ask_search_field(true);
         ask_search_text();
-    } while (last_key.code != key_enter && last_key.code != key_esc);
+    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
     restore_work_area();
-    if (last_key.code == key_enter) show_next_match();
+    if (last_key.code == ascii::enter) show_next_match();
     last_key.code = 0;
     LineEditor::end_key = 0;
 }

@@ -143,7 +143,9 @@ void move(uint8_t scan) {
 bool is_move_key(const KeyEvent& k) {
     if (!k.extended) return false;
     switch (k.code) {
-        case 71: case 72: case 73: case 75: case 77: case 79: case 80: case 81:
+        case console::scan::home: case console::scan::up: case console::scan::page_up:
+        case console::scan::left: case console::scan::right: case console::scan::end:
+        case console::scan::down: case console::scan::page_down:
             return true;
         default:
             return false;

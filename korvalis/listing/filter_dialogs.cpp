@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/search.h"
@@ -20,7 +21,9 @@
 
 namespace {
 
-constexpr uint8_t key_enter = 13, key_esc = 27, key_up = 72, key_down = 80;
+namespace scan = console::scan;
+namespace ascii = console::ascii;
+
 constexpr int mask_column = 39, mask_row = 12, mask_width = 30;
 constexpr int range_column = 45, range_first_row = 11, range_last_row = 12, range_width = 4;
 
@@ -48,9 +51,9 @@ void choose_kind() {
         set_text_background(range ? 1 : 3);
         write_at(36, 9, ListingTexts::kind_range);
         wait_key();
-        if (last_key.code == key_up || last_key.code == key_down)
+        if (last_key.code == scan::up || last_key.code == scan::down)
             FilteredView::by_range = !FilteredView::by_range;
-    } while (last_key.code != key_enter && last_key.code != key_esc);
+    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
 }
 
 // The mask line: Enter is taken only on a mask that does not mean the
@@ -65,14 +68,14 @@ void ask_mask() {
         LineEditor::edit(mask_column, mask_row, mask_width, InputMode::any_text, ' ',
                          LineEditor::no_template, true, Settings::error_sound, false, false);
         key = LineEditor::end_key;
-        if (key == key_enter) {
+        if (key == ascii::enter) {
             accepted = !LineEditor::text.empty() && LineEditor::text[0] != '*';
             if (!accepted) show_message_and_wait(std::string(ListingTexts::whole_list));
         }
-    } while (!(key == key_esc || key == key_up || key == key_down || (key == key_enter && accepted)));
+    } while (!(key == ascii::esc || key == scan::up || key == scan::down || (key == ascii::enter && accepted)));
     last_key.code = key;
     LineEditor::end_key = 0;
-    if (key == key_enter) FilteredView::mask = LineEditor::text.substr(0, mask_width);
+    if (key == ascii::enter) FilteredView::mask = LineEditor::text.substr(0, mask_width);
 }
 
 void mask_path() {
@@ -89,9 +92,9 @@ void mask_path() {
     write_text(FilteredView::mask);
     do {
         ask_search_field(false);
-        if (last_key.code != key_esc) ask_mask();
-    } while (last_key.code != key_enter && last_key.code != key_esc);
-    if (last_key.code == key_esc) {
+        if (last_key.code != ascii::esc) ask_mask();
+    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
+    if (last_key.code == ascii::esc) {
         SearchState::field = search_field;
         return;
     }
@@ -130,7 +133,7 @@ void range_path() {
     const int32_t current_row = Database::current_row;
     const uint8_t bar_row = GridState::bar_row;
     ask_range(false);
-    if (last_key.code != key_esc) {
+    if (last_key.code != ascii::esc) {
         Database::first_row = FilteredView::range_first;
         Database::row_count = FilteredView::range_last;
         if (Settings::list_to_printer) {
@@ -164,12 +167,12 @@ void ask_range_line(int row, int help_context, int32_t& value, Accept accept,
         LineEditor::edit(range_column, row, range_width, InputMode::digits, ' ',
                          LineEditor::no_template, true, Settings::error_sound, false, false);
         key = LineEditor::end_key;
-        if (key == key_enter) {
+        if (key == ascii::enter) {
             value = std::atoi(LineEditor::text.c_str());
             accepted = accept(value);
             if (!accepted) show_message_and_wait(std::string(refusal));
         }
-    } while (!(key == key_esc || key == key_up || key == key_down || (key == key_enter && accepted)));
+    } while (!(key == ascii::esc || key == scan::up || key == scan::down || (key == ascii::enter && accepted)));
     last_key.code = key;
     LineEditor::end_key = 0;
 }
@@ -189,11 +192,11 @@ void ask_range(bool for_sort) {
         ask_range_line(range_first_row, for_sort ? 30 : 25, FilteredView::range_first,
                        [](int32_t n) { return n >= 1 && n <= Database::row_count; },
                        ListingTexts::no_such_row);
-        if (last_key.code != key_esc)
+        if (last_key.code != ascii::esc)
             ask_range_line(range_last_row, for_sort ? 31 : 26, FilteredView::range_last,
                            [](int32_t n) { return n > FilteredView::range_first && n <= Database::row_count; },
                            ListingTexts::bad_row);
-    } while (last_key.code != key_enter && last_key.code != key_esc);
+    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
 }
 
 void filtered_list() {
@@ -201,7 +204,7 @@ void filtered_list() {
     draw_frame(34, 7, 13, 4, 3, 3, 0);
     set_help(3, 24);
     choose_kind();
-    if (last_key.code == key_enter) {
+    if (last_key.code == ascii::enter) {
         if (FilteredView::by_range)
             range_path();
         else

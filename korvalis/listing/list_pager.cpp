@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/search.h"
@@ -17,9 +18,9 @@
 
 namespace {
 
-constexpr uint8_t key_up = 72, key_down = 80, key_page_up = 73, key_page_down = 81,
-                  key_home = 71, key_end = 79, key_esc = 27, key_enter = 13;
-constexpr uint8_t ctrl_f = 6, ctrl_g = 7, ctrl_l = 12;
+namespace scan = console::scan;
+namespace ascii = console::ascii;
+
 constexpr int top = 5, bottom = 22, page_rows = bottom - top + 1;
 
 int line_width() { return Database::layout.line_width; }
@@ -131,7 +132,7 @@ void last_row() {
 
 void jump() {
     ask_row_number();
-    if (LineEditor::end_key == key_enter) {
+    if (LineEditor::end_key == ascii::enter) {
         const int32_t n = GridState::last_row_number;
         if (next_match(n - 1) == n) {
             FilteredView::current = n;
@@ -163,21 +164,21 @@ void run_filtered_pager() {
         // The key read here decides; a dialog's own Esc does not end the pager.
         key = last_key.code;
         switch (key) {
-        case key_up: row_up(); break;
-        case key_down: row_down(); break;
-        case key_page_up: page_up(); break;
-        case key_page_down: page_down(); break;
-        case key_home: first_row(); break;
-        case key_end: last_row(); break;
-        case ctrl_f:
+        case scan::up: row_up(); break;
+        case scan::down: row_down(); break;
+        case scan::page_up: page_up(); break;
+        case scan::page_down: page_down(); break;
+        case scan::home: first_row(); break;
+        case scan::end: last_row(); break;
+        case ascii::ctrl_f:
             search_dialog();
             set_help(3, 22);
             break;
-        case ctrl_l: show_next_match(); break;
-        case ctrl_g: jump(); break;
+        case ascii::ctrl_l: show_next_match(); break;
+        case ascii::ctrl_g: jump(); break;
         default: break;
         }
         show_filtered_counter();
         bar();
-    } while (key != key_esc);
+    } while (key != ascii::esc);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/listing/filtered_view.h"
 #include "korvalis/listing/listing_texts.h"
@@ -16,9 +17,11 @@
 
 namespace {
 
+namespace ascii = console::ascii;
+constexpr uint8_t key_capital_n = 'N';
+
 constexpr int heading_width = 79;
 constexpr int title_column = 30;
-constexpr uint8_t key_esc = 27, key_capital_n = 78;
 
 // What a list keeps while it runs.
 struct PrintedList {
@@ -91,7 +94,7 @@ void print_list(ListKind kind) {
     list.page = 1;
     print_page_heading(list);
     int32_t r = Database::first_row - 1;
-    while (r < Database::row_count && io_error == 0 && last_key.code != key_esc &&
+    while (r < Database::row_count && io_error == 0 && last_key.code != ascii::esc &&
            last_key.code != key_capital_n) {
         ++list.lines;
         r = FilteredView::mask_on ? next_match(r) : r + 1;

@@ -2,6 +2,7 @@
 // line) and the order, then the sort with "Rendezek!" on the screen.
 #include <string>
 
+#include "console/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/listing/filtered_view.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-constexpr uint8_t key_enter = 13, key_esc = 27, key_up = 72, key_down = 80, key_page_up = 73,
-                  key_page_down = 81;
+namespace scan = console::scan;
+namespace ascii = console::ascii;
 
 void write_at(int column, int row, std::string_view text) {
     goto_xy(column, row);
@@ -31,8 +32,8 @@ void choose_part() {
         set_text_background(sort_part ? 1 : 3);
         write_at(35, 11, ListingTexts::sort_part);
         wait_key();
-        if (last_key.code == key_up || last_key.code == key_down) sort_part = !sort_part;
-    } while (last_key.code != key_enter && last_key.code != key_esc);
+        if (last_key.code == scan::up || last_key.code == scan::down) sort_part = !sort_part;
+    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
 }
 
 void write_order() {
@@ -48,8 +49,8 @@ void choose_order() {
         write_order();
         wait_key();
         code = last_key.code;
-        if (code == key_page_up || code == key_page_down) sort_ascending = !sort_ascending;
-    } while (code != key_enter && code != key_esc && code != key_up && code != key_down);
+        if (code == scan::page_up || code == scan::page_down) sort_ascending = !sort_ascending;
+    } while (code != ascii::enter && code != ascii::esc && code != scan::up && code != scan::down);
     hide_cursor();
 }
 
@@ -65,13 +66,13 @@ bool ask_field_and_order() {
     write_order();
     do {
         ask_search_field(true);
-        if (last_key.code != key_esc) {
+        if (last_key.code != ascii::esc) {
             set_text_color(14);
             set_text_background(1);
             choose_order();
         }
-    } while (last_key.code != key_enter && last_key.code != key_esc);
-    return last_key.code == key_enter;
+    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
+    return last_key.code == ascii::enter;
 }
 
 void run_sort() {
@@ -102,10 +103,10 @@ void sort_command() {
     set_help(3, 29);
     choose_part();
     set_help(2, 0);
-    bool go = last_key.code == key_enter;
+    bool go = last_key.code == ascii::enter;
     if (go && sort_part) {
         ask_range(true);
-        go = last_key.code == key_enter;
+        go = last_key.code == ascii::enter;
         if (go) {
             Database::first_row = FilteredView::range_first;
             Database::row_count = FilteredView::range_last;

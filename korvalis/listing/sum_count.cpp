@@ -3,6 +3,7 @@
 // a text's occurrences through the search's own dialog and matching.
 #include <string>
 
+#include "console/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/listing/listing_texts.h"
@@ -13,7 +14,8 @@
 #include "korvalis/screen/menu_state.h"
 
 namespace {
-constexpr uint8_t key_enter = 13, key_esc = 27;
+
+namespace ascii = console::ascii;
 constexpr size_t search_text_width = 30;
 
 void write_at(int column, int row, const std::string& text) {
@@ -30,9 +32,9 @@ void sum_command() {
     write_at(19, 11, std::string(ListingTexts::where_to_look));
     do {
         ask_search_field(false);
-    } while (last_key.code != key_enter && last_key.code != key_esc);
+    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
     restore_work_area();
-    if (last_key.code == key_esc) {
+    if (last_key.code == ascii::esc) {
         SearchState::field = search_field;
         last_key.code = 0;
         return;
@@ -79,9 +81,9 @@ void count_command() {
     do {
         ask_search_field(true);
         ask_search_text();
-    } while (last_key.code != key_enter && last_key.code != key_esc);
+    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
     set_help(2, MenuState::item);
-    if (last_key.code != key_esc) {
+    if (last_key.code != ascii::esc) {
         count_field = SearchState::field;
         count_text = SearchState::text;
         int64_t n = 0;

@@ -3,6 +3,7 @@
 #include "korvalis/screen/io_error.h"
 
 #include "console/cp437_table.h"
+#include "console/keys.h"
 #include "console/printer.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
@@ -82,7 +83,7 @@ void io_error_dialog() {
     error_beep(600, 30);
     error_beep(400, 30);
     wait_yes_no();  // Esc comes back as 'N'
-    if (last_key.code == 78) io_error = 0;
+    if (last_key.code == 'N') io_error = 0;
     restore_work_area();
 }
 
@@ -95,7 +96,8 @@ void search_error_dialog() {
 
 namespace {
 
-constexpr uint8_t key_esc = 27, key_capital_n = 78;
+namespace ascii = console::ascii;
+constexpr uint8_t key_capital_n = 'N';
 
 // The list's job was given up while the printer took no bytes: nothing more
 // of it is sent, and the printer is not waited for again.
@@ -105,7 +107,7 @@ bool job_given_up = false;
 // check; Esc or a capital N gives the job up.
 bool key_stops_printing() {
     wait_key();
-    if (last_key.code != key_esc && last_key.code != key_capital_n) return false;
+    if (last_key.code != ascii::esc && last_key.code != key_capital_n) return false;
     job_given_up = true;
     return true;
 }

@@ -1,6 +1,7 @@
 // The key wait: blocks until a key or the next second, counts idle seconds
 // for the screen saver, and keeps the key in last_key.
 #include "console/console.h"
+#include "console/keys.h"
 #include "korvalis/screen/key_wait.h"
 
 KeyEvent last_key;
@@ -47,9 +48,9 @@ void wait_yes_no() {
         wait_key();
         uint8_t c = last_key.code;
         if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 32);
-        if (c == 27) c = 78;
-        if (c == 255) c = 73;
+        if (c == console::ascii::esc) c = 'N';
+        if (c == 255) c = 'I';
         last_key.code = c;
-        if (c == 73 || c == 78) return;
+        if (c == 'I' || c == 'N') return;
     }
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-
+#include "console/keys.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/shell/menu.h"
@@ -11,6 +11,9 @@
 #include "korvalis/shell/shell.h"
 
 namespace {
+
+namespace scan = console::scan;
+namespace ascii = console::ascii;
 
 constexpr int bar_row = 2;
 constexpr int menu_count = 7;
@@ -25,7 +28,7 @@ int hotkey_menu(uint8_t code) {
     case 'M': return 5;
     case 'O': return 6;
     case 'B':
-    case 27: return 7;
+    case ascii::esc: return 7;
     default: return 0;
     }
 }
@@ -87,10 +90,10 @@ void draw_menu_label(LabelStyle style) {
 
 void switch_menu() {
     // The code alone decides, whatever the extended flag.
-    if (last_key.code == 75) {
+    if (last_key.code == scan::left) {
         draw_menu_label(LabelStyle::normal);
         MenuState::menu = MenuState::menu == 1 ? menu_count : MenuState::menu - 1;
-    } else if (last_key.code == 77) {
+    } else if (last_key.code == scan::right) {
         draw_menu_label(LabelStyle::normal);
         MenuState::menu = MenuState::menu == menu_count ? 1 : MenuState::menu + 1;
     }
@@ -107,7 +110,7 @@ void run_menu_bar() {
             wait_key();
         }
         if (last_key.extended) {
-            if (last_key.code >= 59 && last_key.code <= 68) show_information();
+            if (last_key.code >= scan::f1 && last_key.code <= scan::f10) show_information();
             switch_menu();
             continue;
         }
@@ -119,8 +122,8 @@ void run_menu_bar() {
             key_click(700, 30);
             MenuState::menu = chosen;
             draw_menu_label(LabelStyle::selected);
-            last_key.code = 13;
+            last_key.code = ascii::enter;
         }
-        if (last_key.code == 13) return;
+        if (last_key.code == ascii::enter) return;
     }
 }

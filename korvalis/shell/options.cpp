@@ -2,6 +2,7 @@
 // dialogs (border colour, cursor size) whose arrows change the value live.
 #include <string>
 
+#include "console/keys.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/shell/dispatch.h"
@@ -12,11 +13,11 @@
 
 namespace {
 
-constexpr uint8_t up_code = 72;
-constexpr uint8_t down_code = 80;
+namespace scan = console::scan;
+namespace ascii = console::ascii;
 constexpr uint8_t max_border_color = 7;
 
-bool dialog_ends() { return last_key.code == 13 || last_key.code == 27; }
+bool dialog_ends() { return last_key.code == ascii::enter || last_key.code == ascii::esc; }
 
 }  // namespace
 
@@ -64,11 +65,11 @@ void set_border_color() {
     write_text(std::string(MenuTexts::border_dialog));
     do {
         wait_key();
-        if (last_key.code == up_code && Settings::border_color < max_border_color) {
+        if (last_key.code == scan::up && Settings::border_color < max_border_color) {
             ++Settings::border_color;
             key_click(500, 10);
         }
-        if (last_key.code == down_code && Settings::border_color > 0) {
+        if (last_key.code == scan::down && Settings::border_color > 0) {
             --Settings::border_color;
             key_click(500, 10);
         }
@@ -89,11 +90,11 @@ void set_cursor_size() {
     show_cursor();
     do {
         wait_key();
-        if (last_key.code == up_code && Settings::cursor_size > 0) {
+        if (last_key.code == scan::up && Settings::cursor_size > 0) {
             --Settings::cursor_size;
             key_click(500, 10);
         }
-        if (last_key.code == down_code && Settings::cursor_size < ScreenState::cursor_end_line) {
+        if (last_key.code == scan::down && Settings::cursor_size < ScreenState::cursor_end_line) {
             ++Settings::cursor_size;
             key_click(500, 10);
         }

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
+#include "console/keys.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/shell/emergency_save.h"
@@ -28,7 +29,7 @@ bool row_fits_in_memory() {
     return true;
 }
 
-bool left_or_right(uint8_t code) { return code == 75 || code == 77; }
+bool left_or_right(uint8_t code) { return code == console::scan::left || code == console::scan::right; }
 
 void main_loop() {
     while (!MenuState::quit) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-
+#include "console/keys.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/shell/dispatch.h"
@@ -27,13 +27,17 @@ const Box boxes[8] = {
 
 namespace {
 
+namespace scan = console::scan;
+namespace ascii = console::ascii;
 std::string on_off(bool on) {
     return std::string(on ? MenuTexts::word_on : MenuTexts::word_off);
 }
 
 // The end test of the pull-down looks at the code alone, so the plain letters
 // K (75) and M (77) close it as Left and Right do.
-bool closes_pull_down(uint8_t code) { return code == 27 || code == 75 || code == 77; }
+bool closes_pull_down(uint8_t code) {
+    return code == ascii::esc || code == scan::left || code == scan::right;
+}
 
 void run_entry(int menu, int item) {
     switch (menu) {
@@ -45,7 +49,7 @@ void run_entry(int menu, int item) {
     case 6: options_dispatch(item); break;
     default:
         MenuState::quit = item == 2;
-        last_key.code = 27;
+        last_key.code = ascii::esc;
         break;
     }
 }
@@ -111,17 +115,17 @@ void run_pull_down() {
             console::MouseScreen pull_down(pull_down_map);
             wait_key();
         }
-        if (last_key.extended && (last_key.code == 72 || last_key.code == 80)) {
+        if (last_key.extended && (last_key.code == scan::up || last_key.code == scan::down)) {
             key_click(300, 20);
             paint_bar(MenuState::left, MenuState::item + 3, MenuState::width, 0, 7);
-            if (last_key.code == 72)
+            if (last_key.code == scan::up)
                 MenuState::item = MenuState::item == 1 ? MenuState::item_count : MenuState::item - 1;
             else
                 MenuState::item = MenuState::item == MenuState::item_count ? 1 : MenuState::item + 1;
             paint_bar(MenuState::left, MenuState::item + 3, MenuState::width, 4, 14);
             set_help(2, 0);
         }
-        if (last_key.code == 13) {
+        if (last_key.code == ascii::enter) {
             key_click(700, 30);
             run_entry(MenuState::menu, MenuState::item);
             // The command's own restores took the status row back to what it

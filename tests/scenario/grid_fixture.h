@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keys.h"
 #include "console/glyphs.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
@@ -20,9 +21,18 @@
 
 namespace grid_test {
 
-constexpr uint8_t up = 72, down = 80, left = 75, right = 77, home = 71, end = 79;
-constexpr uint8_t page_up = 73, page_down = 81;
-constexpr uint8_t enter = 13, esc = 27, backspace = 8, ctrl_g = 7;
+using console::scan::up;
+using console::scan::down;
+using console::scan::left;
+using console::scan::right;
+using console::scan::home;
+using console::scan::end;
+using console::scan::page_up;
+using console::scan::page_down;
+using console::ascii::enter;
+using console::ascii::esc;
+using console::ascii::backspace;
+using console::ascii::ctrl_g;
 
 inline std::string utf8(std::string_view cp437) { return console::cp437_to_utf8(std::string(cp437)); }
 

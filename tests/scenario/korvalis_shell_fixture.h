@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keys.h"
 #include "console/cp437_table.h"
 #include "console/glyphs.h"
 #include "console/headless/headless.h"
@@ -21,8 +22,12 @@
 
 namespace shell_test {
 
-constexpr uint8_t up = 72, down = 80, left = 75, right = 77;
-constexpr uint8_t enter = 13, esc = 27;
+using console::scan::up;
+using console::scan::down;
+using console::scan::left;
+using console::scan::right;
+using console::ascii::enter;
+using console::ascii::esc;
 
 struct Outcome {
     bool ended = false;  // program_main returned or the program exited

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keys.h"
 #include "console/headless/headless.h"
 #include "grid_fixture.h"
 #include "korvalis/model/remembered_inputs.h"
@@ -18,9 +19,18 @@
 namespace listing_test {
 
 using grid_test::utf8;
-constexpr uint8_t up = 72, down = 80, page_up = 73, page_down = 81, home = 71, end = 79;
-constexpr uint8_t enter = 13, esc = 27, backspace = 8;
-constexpr uint8_t ctrl_f = 6, ctrl_g = 7, ctrl_l = 12;
+using console::scan::up;
+using console::scan::down;
+using console::scan::page_up;
+using console::scan::page_down;
+using console::scan::home;
+using console::scan::end;
+using console::ascii::enter;
+using console::ascii::esc;
+using console::ascii::backspace;
+using console::ascii::ctrl_f;
+using console::ascii::ctrl_g;
+using console::ascii::ctrl_l;
 
 class ListingTest : public grid_test::GridTest {
 protected:

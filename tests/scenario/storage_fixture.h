@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/keys.h"
 #include "console/files.h"
 #include "console/files_testing.h"
 #include "console/glyphs.h"
@@ -31,7 +32,11 @@
 
 namespace storage_test {
 
-constexpr uint8_t enter = 13, esc = 27, backspace = 8, up = 72, down = 80;
+using console::ascii::enter;
+using console::ascii::esc;
+using console::ascii::backspace;
+using console::scan::up;
+using console::scan::down;
 
 inline std::string utf8(std::string_view cp437) { return console::cp437_to_utf8(std::string(cp437)); }
 
