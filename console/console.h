@@ -64,6 +64,15 @@ void run_emergency_hook(int sig);
 // Called by every wait below; callers need it only before long work.
 void present();
 
+// The view of a window one row short of the page (console/viewport.h): the
+// page row on the window's first row as last presented, 1 or 2 (1 in a
+// window of the whole page).
+int view_top();
+// Shows the page from that row again at the next present, whatever changed
+// meanwhile: for a program that puts back a whole page it had taken away
+// (the screen saver), so that the view comes back with it.
+void restore_view(int top);
+
 // Presents when the page has changed and no present has happened for about
 // 50 ms (console/present_pacing.h): long work calls it so that the screen
 // follows it. Key checks, file operations and printer writes call it

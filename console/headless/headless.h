@@ -90,6 +90,12 @@ void set_printer_job_error(int dos_error);
 int printer_jobs_ended();
 int printer_jobs_abandoned();
 
+// The window's rows (25 at the start) and the page row a window of 24 rows
+// hides while nothing happens there; console::view_top() then tells which
+// rows such a window would show, by the terminal's rule. The next present
+// counts as the window's first.
+void set_window_rows(int rows, int spare_row = 1);
+
 // How often the program presented the page, and the mouse reporting state.
 int present_count();
 // Called at every present (every wait): lets a test watch a screen that

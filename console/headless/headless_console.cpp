@@ -1,5 +1,6 @@
 // The headless PC: the console header implemented in memory for the tests.
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <random>
@@ -11,6 +12,7 @@
 #include "console/key_decoder.h"
 #include "console/present_pacing.h"
 #include "console/printer.h"
+#include "console/viewport.h"
 
 namespace headless {
 namespace {
@@ -38,6 +40,14 @@ struct Machine {
     std::function<void()> present_hook;
     bool mouse_on = false;
     std::mt19937 rng{1};
+    // The window the page is shown in: its rows, and through them the view
+    // of a window one row short of the page (console/viewport.h).
+    int window_rows = console::screen_rows;
+    int spare_row = 1;
+    int view_top = 1;
+    int requested_view_top = 0;
+    bool shown_valid = false;
+    uint8_t shown[console::video_size] = {};
 };
 
 Machine m;
@@ -174,6 +184,11 @@ int printer_jobs_ended() { return m.jobs_ended; }
 int printer_jobs_abandoned() { return m.jobs_abandoned; }
 
 int present_count() { return m.presents; }
+void set_window_rows(int rows, int spare_row) {
+    m.window_rows = rows;
+    m.spare_row = spare_row;
+    m.shown_valid = false;
+}
 void on_present(std::function<void()> hook) { m.present_hook = std::move(hook); }
 bool mouse_reporting() { return m.mouse_on; }
 
@@ -218,8 +233,35 @@ void emergency_exit(int sig, int status) {
     throw headless::ProgramExit(status);
 }
 
+// The view the window of window_rows would show after this present.
+void follow_view() {
+    auto changed = [](int row) {
+        const size_t at = static_cast<size_t>(row - 1) * screen_columns * 2;
+        return std::memcmp(m.shown + at, video_memory + at, screen_columns * 2) != 0;
+    };
+    ViewStep step;
+    step.window_rows = m.window_rows;
+    step.spare_row = m.spare_row;
+    step.current_top = m.view_top;
+    step.repaint = !m.shown_valid;
+    step.cursor_visible = cursor_visible();
+    step.cursor_row = cursor_row();
+    step.requested_top = m.requested_view_top;
+    step.top_row_changed = m.shown_valid && changed(1);
+    step.bottom_row_changed = m.shown_valid && changed(screen_rows);
+    m.view_top = next_view_top(step);
+    m.requested_view_top = 0;
+    std::memcpy(m.shown, video_memory, video_size);
+    m.shown_valid = true;
+}
+
+int view_top() { return m.view_top; }
+
+void restore_view(int top) { m.requested_view_top = top; }
+
 void present() {
     ++m.presents;
+    follow_view();
     note_present(m.now);
     if (m.present_hook) m.present_hook();
 }

@@ -128,6 +128,43 @@ int open_pidfd(pid_t pid) {
 #endif
 }
 
+// Whether the process has ended (not reaped: its pid, and so its process
+// group's id, stays taken) within `ms`.
+bool ended_within(pid_t pid, int ms) {
+    int pidfd = open_pidfd(pid);
+    if (pidfd >= 0) {
+        pollfd p{pidfd, POLLIN, 0};
+        int r;
+        do r = poll(&p, 1, ms);
+        while (r < 0 && errno == EINTR);
+        close(pidfd);
+        return r > 0;
+    }
+    for (int waited = 0;; waited += 10) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return true;
+        if (info.si_pid == pid) return true;
+        if (waited >= ms) return false;
+        usleep(10000);
+    }
+}
+
+// Ends the job's command before it can read end of file: SIGTERM to its
+// process group (with SIGCONT, so that a stopped member takes it at once),
+// a short wait for the shell, then SIGKILL to whatever of the group is
+// left; only then is its input closed. A spooler (lp) that never sees the
+// end of its input submits nothing, so a cut list is never printed whole.
+void end_command_before_its_end() {
+    const pid_t pid = channel.pid;
+    kill(-pid, SIGTERM);
+    kill(-pid, SIGCONT);
+    ended_within(pid, abandon_wait_ms);
+    kill(-pid, SIGKILL);
+    if (channel.fd >= 0) close(channel.fd);
+    if (wait_for_early_exit(pid, abandon_wait_ms) == -1) stray_children.push_back(pid);
+    channel = Channel{};
+}
+
 int start_command(const std::string& command) {
     if (command.find_first_not_of(" \t") == std::string::npos) return printer_not_ready;
     int fds[2];
@@ -394,13 +431,11 @@ int printer_end_job() {
 
 void printer_abandon_job() {
     if (channel.kind == Kind::command && channel.pid > 0) {
-        // Its own session: the shell and what it started end together. It
-        // is reaped as soon as it has gone, so no zombie stays behind; one
-        // that takes longer is reaped later.
-        kill(-channel.pid, SIGTERM);
-        if (channel.fd >= 0) close(channel.fd);
-        if (wait_for_early_exit(channel.pid, abandon_wait_ms) == -1) stray_children.push_back(channel.pid);
-        channel = Channel{};
+        // Its own session: the shell and what it started end together, and
+        // the list given up is not printed cut. It is reaped as soon as it
+        // has gone, so no zombie stays behind; one that takes longer is
+        // reaped later.
+        end_command_before_its_end();
     }
     job_closing = false;
     job.clear();
@@ -426,3 +461,13 @@ void printer_close() {
 }
 
 }  // namespace console
+
+namespace terminal {
+
+void end_unfinished_print_job() {
+    using namespace console;
+    // A command that has had its job's end has the whole list: it may finish.
+    if (channel.kind == Kind::command && channel.pid > 0 && !job_closing) end_command_before_its_end();
+}
+
+}  // namespace terminal

@@ -15,4 +15,10 @@ using PrinterWaiter = PrinterWake (*)(int fd, short events, int timeout_ms);
 
 void set_printer_waiter(PrinterWaiter waiter);
 
+// The program is being ended from outside in the middle of a list: a
+// command target that has not yet had the list's end is ended, its whole
+// process group, before its input closes, so it never takes the cut list
+// for a whole one. A command that has had the end is left to finish it.
+void end_unfinished_print_job();
+
 }  // namespace terminal

@@ -26,6 +26,7 @@ int term_columns = console::screen_columns;
 int term_rows = console::screen_rows;
 bool linux_console = false;
 int spare_row = 1;
+int requested_view_top = 0;
 }  // namespace state
 
 namespace {

@@ -27,6 +27,7 @@ extern Shown shown;
 extern int term_columns, term_rows;
 extern bool linux_console;      // TERM=linux: Ctrl state asked from the kernel
 extern int spare_row;           // InitOptions.spare_row
+extern int requested_view_top;  // console::restore_view's, for the next present
 }  // namespace state
 
 // Raw mode and the terminal modes of the program (alternate screen, Alt as

@@ -61,11 +61,17 @@ void present() {
     f.term_columns = state::term_columns;
     f.term_rows = state::term_rows;
     f.spare_row = state::spare_row;
+    f.requested_view_top = state::requested_view_top;
+    state::requested_view_top = 0;
     std::string out;
     render(state::caps, state::shown, f, out);
     if (!out.empty()) write_all(out);
     note_present(monotonic_ms());
 }
+
+int view_top() { return terminal::state::shown.view_top; }
+
+void restore_view(int top) { terminal::state::requested_view_top = top; }
 
 void present_if_due() {
     if (terminal::state::active && present_due(monotonic_ms())) present();

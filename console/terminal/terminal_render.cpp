@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console/glyphs.h"
+#include "console/viewport.h"
 
 namespace terminal {
 
@@ -489,24 +490,24 @@ struct Writer {
     // the spare row stays hidden until the cursor or a change stands on it;
     // then the other edge row goes until the same happens there.
     int choose_view_top(bool full) const {
-        if (frame.term_rows >= screen_rows) return 1;
-        int spare_hidden = frame.spare_row == 1 ? 2 : 1;
-        bool cursor_top = frame.cursor_visible && frame.cursor_row == 1;
-        bool cursor_bottom = frame.cursor_visible && frame.cursor_row == screen_rows;
-        if (cursor_top) return 1;
-        if (cursor_bottom) return 2;
-        if (full) return spare_hidden;
         auto changed = [&](int row) {
             for (int c = 1; c <= screen_columns; ++c)
                 if (!cell_shown(c, row)) return true;
             return false;
         };
-        // A change on both edge rows keeps the view as it is.
-        bool top_changed = changed(1);
-        bool bottom_changed = changed(screen_rows);
-        if (top_changed && !bottom_changed) return 1;
-        if (bottom_changed && !top_changed) return 2;
-        return s.view_top;
+        console::ViewStep step;
+        step.window_rows = frame.term_rows;
+        step.spare_row = frame.spare_row;
+        step.current_top = s.view_top;
+        step.repaint = full;
+        step.cursor_visible = frame.cursor_visible;
+        step.cursor_row = frame.cursor_row;
+        step.requested_top = frame.requested_view_top;
+        if (!full && frame.term_rows < screen_rows) {
+            step.top_row_changed = changed(1);
+            step.bottom_row_changed = changed(screen_rows);
+        }
+        return console::next_view_top(step);
     }
 
     // Brings the hidden edge row into view: the terminal scrolls its rows

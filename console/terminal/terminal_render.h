@@ -86,6 +86,9 @@ struct Frame {
     // The page row a window one row short of the page hides while nothing
     // happens there: 1 or 25, whichever carries least for the program.
     int spare_row = console::screen_rows;
+    // A view the program asked back (console::restore_view): the page row
+    // for the window's first row, 1 or 2; 0 when none was asked.
+    int requested_view_top = 0;
 };
 
 // The fewest rows a window may have: one short of the page, shown through

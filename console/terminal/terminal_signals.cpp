@@ -19,6 +19,7 @@
 
 #include <cstring>
 
+#include "console/terminal/printer_wait.h"
 #include "console/terminal/terminal_internal.h"
 
 namespace terminal {
@@ -231,6 +232,9 @@ void emergency_exit(int sig, int status) {
     sigfillset(&held);
     for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&held, fault);
     sigprocmask(SIG_BLOCK, &held, nullptr);
+    // Before anything else: the process's end would close a print
+    // command's input, which it would take for the list's end.
+    terminal::end_unfinished_print_job();
     shutdown();
     run_emergency_hook(sig);
     if (sig > 0) {

@@ -110,7 +110,7 @@ uint8_t header_entry(bool marks_change) {
 }
 
 void new_database() {
-    unsaved_change_questions();
+    if (!unsaved_change_questions()) return;
     MenuState::item = 2;
     set_help(3, 2);
     save_work_area();

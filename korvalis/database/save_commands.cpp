@@ -235,7 +235,11 @@ bool ask_new_identifier() {
     return key == enter && !refused;
 }
 
-void unsaved_change_questions() {
+bool unsaved_change_questions() {
+    // An "I" whose save did not save (refused, given up, or answered N to
+    // the changed-on-disk question) leaves the flag set: the caller must not
+    // go on and drop what the user asked to keep.
+    bool kept = true;
     if (Database::form_changed) {
         set_help(3, 9);
         save_work_area();
@@ -249,10 +253,11 @@ void unsaved_change_questions() {
         if (last_key.code == 'I') {
             MenuState::item = 3;
             save_form_data();
+            kept = !Database::form_changed;
         }
         restore_work_area();
     }
-    if (Database::data_changed) {
+    if (kept && Database::data_changed) {
         set_help(3, 10);
         save_work_area();
         ask(StorageTexts::data_not_saved, 9);
@@ -265,8 +270,10 @@ void unsaved_change_questions() {
         if (last_key.code == 'I') {
             MenuState::item = 1;
             update_database();
+            kept = !Database::data_changed;
         }
         restore_work_area();
     }
     last_key.code = 0;
+    return kept;
 }

@@ -15,8 +15,11 @@ void save_under_new_name();
 void save_filtered_list();
 
 // The form data's question, then the data's (each with its second question
-// when the files were deleted); an "I" saves. Clears the last key.
-void unsaved_change_questions();
+// when the files were deleted); an "I" saves. Clears the last key. False
+// when an "I" did not save (the save was refused or given up): the changes
+// are still only in memory and the caller goes back instead of dropping
+// them; the data's question is then not asked.
+bool unsaved_change_questions();
 
 // The path dialog of the copy: returns the ending key (Enter or Esc), the
 // path in LineEditor::text.

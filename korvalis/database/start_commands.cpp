@@ -12,7 +12,9 @@
 namespace DatabaseFiles {
 
 void load_database() {
-    unsaved_change_questions();
+    // A save the user asked for that did not save: the rows stay, and so
+    // does this database.
+    if (!unsaved_change_questions()) return;
     MenuState::item = 1;
     set_help(3, 1);
     std::string chosen;

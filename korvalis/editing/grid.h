@@ -73,6 +73,12 @@ void jump_to_row();
 // Edits field f of the work row with the line editor; the ending key is in
 // LineEditor::end_key.
 void edit_cell(int field);
+// The program is being ended from outside while a field is typed into: the
+// text typed so far is kept as Enter would keep it (cut to the field, a
+// number right-aligned) and its row stored. True when that changed the row
+// (the data is then marked changed); false when no field is being edited
+// or the text is what the row holds.
+bool keep_cell_being_typed();
 
 // Whether a field's edited text counts as a number for right alignment:
 // leading blanks, an optional sign, digits with an optional point (or a

@@ -269,30 +269,47 @@ void start_field(int column, int row, int width, InputMode mode, uint8_t fill,
     if (field.cursor > field.end) field.end = field.cursor;
 }
 
-void finish(uint8_t key, bool keep_template_chars) {
-    hide_cursor();
-    end_key = key;
-    end_column = static_cast<uint8_t>(field.cursor_column());
+// The text the edit gives back when it ends now.
+std::string result_so_far() {
     int len = field.mode == InputMode::decimal ? detail::decimal_result_length() : field.end - 1;
     len = std::max(0, std::min(len, field.width));
     std::string result = field.buf.substr(0, static_cast<size_t>(len));
-    if (field.has_template && field.mode != InputMode::decimal && !keep_template_chars) {
+    if (field.has_template && field.mode != InputMode::decimal && !field.keep_template_chars) {
         std::string kept;
         for (int p = 1; p <= len; ++p)
             if (detail::is_input(p)) kept += result[p - 1];
         result = kept;
     }
-    text = result;
-    length = static_cast<int>(result.size());
+    return result;
 }
+
+void finish(uint8_t key) {
+    hide_cursor();
+    end_key = key;
+    end_column = static_cast<uint8_t>(field.cursor_column());
+    text = result_so_far();
+    length = static_cast<int>(text.size());
+}
+
+// An edit is running from its start until its ending key (or until a
+// scenario's key script runs out inside it).
+bool running = false;
+struct Running {
+    Running() { running = true; }
+    ~Running() { running = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+};
 
 }  // namespace
 
 void edit(int column, int row, int width, InputMode mode, uint8_t fill,
           const std::string& field_template, bool keep_initial, bool beep_on_error,
           bool keep_template_chars, bool plain_arrows_in_field) {
+    const Running edit_running;
     show_cursor();
     start_field(column, row, width, mode, fill, field_template, keep_initial, beep_on_error);
+    field.keep_template_chars = keep_template_chars;
     const bool decimal = mode == InputMode::decimal;
 
     for (;;) {
@@ -359,10 +376,14 @@ void edit(int column, int row, int width, InputMode mode, uint8_t fill,
         if (move != Move::none && !decimal) move_cursor(move);
         if (!command && (refused || field.end > field.width)) detail::refusal_beep();
         if (ends) {
-            finish(k.code, keep_template_chars);
+            finish(k.code);
             return;
         }
     }
 }
+
+bool edit_running() { return running; }
+
+std::string text_so_far() { return running ? result_so_far() : std::string(); }
 
 }  // namespace LineEditor

@@ -71,6 +71,14 @@ void edit(int column, int row, int width, InputMode mode, uint8_t fill,
           const std::string& field_template, bool keep_initial, bool beep_on_error,
           bool keep_template_chars, bool plain_arrows_in_field);
 
+// Whether an edit is running now: the program is inside LineEditor::edit,
+// waiting for a key (the way out when it is ended from outside).
+bool edit_running();
+// What the running edit would hand back in `text` if it ended now, by the
+// same rules as an ending key (a template's fixed characters, the decimal
+// point); empty when no edit runs. Changes nothing.
+std::string text_so_far();
+
 // ---- the rules the editor applies (pure; used by edit and its tests) ---------
 
 // Where the typed character would go, for the modes whose class depends on it.

@@ -19,6 +19,7 @@ struct Field {
     InputMode mode = InputMode::any_text;
     uint8_t fill = ' ';
     bool beep = true;
+    bool keep_template_chars = false;
     bool has_template = false;
     bool template_inputs = false;  // the template has at least one input position
     std::string tmpl;              // the template, `width` characters

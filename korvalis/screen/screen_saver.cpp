@@ -1,5 +1,6 @@
 // After two idle minutes a small snake crawls over the cleared screen until
-// a key or a button; then the screen comes back exactly as it was.
+// a key or a button; then the screen comes back exactly as it was, in a
+// window of 24 rows with the same rows in view.
 #include <cstring>
 
 #include "console/console.h"
@@ -57,6 +58,9 @@ void screen_saver() {
     int saved_column = where_x();
     int saved_row = where_y();
     CursorShape saved_shape = read_cursor_shape();
+    // In a window one row short of the page the snake brings the row it
+    // reaches into view; the page comes back in the view it had.
+    const int saved_view = console::view_top();
     hide_cursor();
 
     // Any button or wheel step ends the saver like a key (and like a key it
@@ -80,4 +84,5 @@ void screen_saver() {
     goto_xy(saved_column, saved_row);
     set_cursor_shape(saved_shape.start_line, saved_shape.end_line);
     std::memcpy(console::video_memory, saved_page, console::video_size);
+    console::restore_view(saved_view);
 }

@@ -7,9 +7,12 @@
 #include "console/cp437_literal.h"
 #include "console/files.h"
 #include "korvalis/database/recovery_copy.h"
+#include "korvalis/editing/grid.h"
 #include "korvalis/screen/screen.h"
 
 void emergency_save(int) {
+    // A field being typed into counts as if Enter had ended it.
+    keep_cell_being_typed();
     const std::string text = RecoveryCopy::report(RecoveryCopy::write_if_needed());
     if (text.empty()) return;
     std::fputs(text.c_str(), stderr);

@@ -11,4 +11,4 @@ void database_reset_hook() {
     GridState::reset();
 }
 void database_clear_rows_hook() { Database::clear_rows(); }
-void exit_prompts_hook() { unsaved_change_questions(); }
+bool exit_prompts_hook() { return unsaved_change_questions(); }

@@ -4,4 +4,5 @@
 
 void database_reset_hook();       // identifier, layout, counters, grid bar to start values
 void database_clear_rows_hook();  // every row released, counters 0
-void exit_prompts_hook();         // the questions about unsaved changes
+bool exit_prompts_hook();         // the questions about unsaved changes; false:
+                                  // a save asked for did not save, stay

@@ -87,8 +87,15 @@ int program_main() {
     // Ended from outside from here on, unsaved changes go to a recovery copy.
     console::set_emergency_hook(emergency_save);
     announce_recovery_copies();
-    main_loop();
-    exit_prompts_hook();
+    // A save at the exit that did not save (refused, given up) leads back to
+    // the menu bar, so that the rows can be saved another way (under a new
+    // name); only an "N" to the question drops them.
+    for (;;) {
+        main_loop();
+        if (exit_prompts_hook()) break;
+        MenuState::quit = false;
+        set_help(1, 0);  // the menu bar's help again, not the question's
+    }
     program_shutdown();
     return 0;
 }

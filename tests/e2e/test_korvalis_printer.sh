@@ -5,7 +5,10 @@
 # - a command that takes no bytes (|sleep 600): the printing help rows are on the
 #   screen while the list waits; Esc gives the list up at once and ends the
 #   command; SIGTERM then ends korvalis with the terminal given back; and
-#   SIGTERM while the printer holds the list ends it the same way;
+#   SIGTERM while the printer holds the list ends it the same way, and the
+#   command with it;
+# - |cat > out (a FIFO read only later), SIGTERM or SIGHUP mid-list: what
+#   comes out is never the cut list;
 # - a command that counts the bytes (|wc -c): the count is written after the
 #   list, while korvalis still runs (the command got its end of file);
 # - a FIFO read slowly: the help rows show while the list waits, and the
@@ -81,10 +84,33 @@ start_list "$holding_command"
 expect_printing_help
 e2e_poll command_running || e2e_fail "the printer command is not running"
 expect_ended_by_sigterm "SIGTERM while printing"
+# The command has its own session, but not a life beyond korvalis's: it is
+# ended with the cut list it holds.
+e2e_poll command_gone || { kill "$(cat "$cmdpid")" 2>/dev/null; e2e_fail "the printer command outlived korvalis"; }
 e2e_stop
-# The command outlives korvalis in its own session: end it by its pid.
-kill "$(cat "$cmdpid")" 2>/dev/null
-echo "ok: SIGTERM ends korvalis while a printer holds it"
+echo "ok: SIGTERM ends korvalis and the printer command while a printer holds it"
+
+# ---- |cat > out, SIGTERM or SIGHUP mid-list -------------------------------------
+# out is a FIFO that nobody reads yet: the shell waits to open it, the pipe
+# fills and the list waits for its printer. Ended then, korvalis ends the
+# command's process group before the command can see end of file; a reader
+# that comes later gets nothing, never the cut list (the part in the pipe).
+out="$work/out"
+got="$work/got"
+for sig in TERM HUP; do
+    rm -f "$out" "$got"
+    mkfifo "$out"
+    start_list "|cat > '$out'"
+    expect_printing_help
+    kill -s "$sig" "$(cat "$pidfile")"
+    rc=$((128 + $(kill -l "$sig")))
+    e2e_wait_for "AFTER rc=$rc"
+    # The printer comes: it reads whatever reaches out within 3 s.
+    timeout 3 cat "$out" > "$got"
+    [ "$(stat -c %s "$got")" -eq 0 ] || e2e_fail "SIG$sig: the printer got a cut list of $(stat -c %s "$got") bytes"
+    e2e_stop
+done
+echo "ok: SIGTERM or SIGHUP mid-list: the printer command never gets the cut list"
 
 # ---- a command that gets end of file after each list -------------------------
 count="$work/count"

@@ -72,6 +72,49 @@ TEST_F(ScreenTest, SaverGivesBackScreenColoursAndCursorExactly) {
     EXPECT_EQ(last_key.code, console::scan::up);
 }
 
+// In a window of 24 rows, which shows korvalis's page without its title row,
+// the snake brings row 1 into view when it gets there. The key that ends
+// the saver brings back the view the page had, with row 25 in it, as it
+// brings back every cell.
+TEST_F(ScreenTest, SaverGivesBackTheViewOfAWindowOf24Rows) {
+    auto start_in_24_rows = [this] {
+        start(false);
+        headless::set_window_rows(24, 1);
+        fill_pattern();
+        goto_xy(17, 9);
+    };
+    // A first run notes a moment when the snake has row 1 in view: the same
+    // clock and random seed give the same crawl in the second run.
+    start_in_24_rows();
+    int64_t top_in_view_at = -1;
+    headless::on_present([&] {
+        if (top_in_view_at < 0 && snake_on_page() && console::view_top() == 1)
+            top_in_view_at = headless::now_ms();
+    });
+    headless::push(after(900000, key('a')));
+    headless::push(after(10, key('b')));
+    wait_key();
+    headless::on_present(nullptr);
+    ASSERT_GT(top_in_view_at, 0) << "the snake never reached row 1";
+
+    start_in_24_rows();
+    const std::string before = page();
+    int view_before = -1, view_at_saver_end = -1;
+    headless::on_present([&] {
+        if (view_before < 0) view_before = console::view_top();
+        if (snake_on_page()) view_at_saver_end = console::view_top();
+    });
+    headless::push(after(top_in_view_at + 20, key('a')));
+    headless::push(after(10, key('b')));
+    wait_key();
+    headless::on_present(nullptr);
+    EXPECT_EQ(view_before, 2) << "row 1 hidden at the start";
+    ASSERT_EQ(view_at_saver_end, 1) << "the snake had row 1 in view when the key came";
+    EXPECT_EQ(last_key.code, 'b');
+    EXPECT_EQ(page(), before);
+    EXPECT_EQ(console::view_top(), 2) << "row 25 in view again, row 1 hidden";
+}
+
 TEST_F(ScreenTest, AfterTheSaverTheNextOneNeedsTheFullIdleTimeAgain) {
     SnakeWatch watch;
     headless::push(after(130000, key('a')));   // ends the first saver

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include "console/console.h"
+#include "korvalis/editing/grid.h"
 #include "korvalis/shell/emergency_save.h"
 #include "storage_fixture.h"
 
@@ -151,6 +152,68 @@ TEST_F(RecoveryCopyTest, TheEmergencyExitWritesTheCopyAndReportsIt) {
     EXPECT_THROW(console::emergency_exit(SIGTERM, 128 + SIGTERM), headless::ProgramExit);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(exists("KONYV~02.KDT"));
+}
+
+// Ended from outside while a field of the grid is typed into: the copy
+// holds the field as Enter would have kept it (cut to the field, a number
+// right-aligned), and typing counts as a change of its own.
+TEST_F(RecoveryCopyTest, TheFieldBeingTypedIntoIsInTheCopy) {
+    const std::string sep(1, '\xB3');
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        bool other_row_changed;          // row 2 was changed and kept before
+        std::vector<headless::ScriptKey> typed;
+        std::string field_shown;         // field 1 on screen while typing
+        std::vector<std::string> copy;   // the copy's rows; empty: no copy
+    };
+    const Case cases[] = {
+        {"the typing is the only change", {"r1", "r2"}, false, {key('X')}, "r1X", {"r1X", "r2"}},
+        {"with another row changed", {"r1", "r2"}, true, {key('X')}, "r1X", {"r1X", "Y2"}},
+        {"a number right-aligned", {"r1", "r2"}, false,
+         {key(backspace), key(backspace), key('1'), key('2')}, "12", {"        12", "r2"}},
+        {"the empty table's first row", {}, false, {key('a'), key('b')}, "ab", {"ab        " + sep}},
+        {"nothing typed: nothing to keep", {"r1", "r2"}, false, {}, "r1", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : listing())
+            if (name != "." && name != "..") unlink(path(name).c_str());
+        DatabaseGuard::release();
+        load_konyv(c.rows);
+        Database::data_changed = Database::form_changed = false;
+        if (c.other_row_changed) {
+            Database::rows[2].at(1) = 'Y';
+            Database::data_changed = true;
+        }
+        console::set_emergency_hook(emergency_save);
+        for (const headless::ScriptKey& k : c.typed) headless::push(k);
+        // SIGHUP once every key is typed and the field shows it.
+        headless::on_present([&c] {
+            if (headless::keys_left() == 0 && headless::row_text(5, 1, 10).rfind(c.field_shown, 0) == 0)
+                console::emergency_exit(SIGHUP, 128 + SIGHUP);
+        });
+        testing::internal::CaptureStderr();
+        int code = -1;
+        try {
+            enter_data();
+        } catch (const headless::ProgramExit& e) {
+            code = e.code;
+        } catch (const headless::ScriptEnded&) {
+        }
+        headless::on_present(nullptr);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 128 + SIGHUP);
+        if (c.copy.empty()) {
+            EXPECT_FALSE(exists("KONYV~01.KDT"));
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        ASSERT_TRUE(exists("KONYV~01.KDT")) << said;
+        std::vector<std::string> rows = rows_of("KONYV~01.KDT");
+        EXPECT_EQ(rows, c.copy);
+        EXPECT_EQ(get("KONYV.KDT"), records(c.rows)) << "the database itself is untouched";
+    }
 }
 
 }  // namespace

@@ -247,3 +247,42 @@ TEST_F(PrinterChannel, AFifoReadSlowlyGetsEveryByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program ended from outside in the middle of a list: the command that
+// has not had the list's end is ended before it can read end of file (its
+// `&& mv` never runs); one that has had it finishes its work.
+TEST_F(PrinterChannel, EndedFromOutsideACommandNeverTakesACutListForAWholeOne) {
+    struct Case {
+        const char* name;
+        bool end_sent;  // printer_end_job had closed its input
+        bool printed;
+    } cases[] = {{"mid-list", false, false}, {"after the list's end", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(at("out"));
+        target("|cat > '" + at("part") + "' && mv '" + at("part") + "' '" + at("out") + "'");
+        ASSERT_EQ(send("half a list"), 0);
+        if (c.end_sent) {
+            // The waiter answers "a key" at once: the command is left running
+            // with its end of file.
+            terminal::set_printer_waiter(key_at_once);
+            EXPECT_EQ(console::printer_end_job(), console::printer_key_waiting);
+            terminal::set_printer_waiter(nullptr);
+        }
+        terminal::end_unfinished_print_job();
+        bool printed = false;
+        for (int i = 0; i < 100 && !printed; ++i) {
+            printed = fs::exists(at("out"));
+            if (!printed) usleep(20000);
+        }
+        EXPECT_EQ(printed, c.printed);
+        if (printed) {
+            EXPECT_EQ(read_bytes(at("out")), "half a list");
+        }
+        console::printer_abandon_job();
+    }
+}
+
+}  // namespace
