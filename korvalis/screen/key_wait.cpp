@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "korvalis/screen/key_wait.h"
+#include "korvalis/screen/message_window.h"
 
 KeyEvent last_key;
 
@@ -43,7 +44,25 @@ void wait_key() {
     discard_waiting_keys();
 }
 
+namespace {
+
+// The question's window for the mouse: a click on the I or the N of its
+// "I/N" answers so; beside the window is Esc, which answers N.
+void question_map(console::MouseMap& map) {
+    const MessageWindow& w = last_message;
+    map.set_window(w.left, w.top, w.right, w.bottom);
+    map.outside = {console::plain_key(console::ascii::esc)};
+    size_t at = w.text.rfind("I/N");
+    if (at == std::string::npos) return;
+    const int column = w.text_column + static_cast<int>(at);
+    map.add_spot(column, w.row, column, w.row, {console::plain_key('I')});
+    map.add_spot(column + 2, w.row, column + 2, w.row, {console::plain_key('N')});
+}
+
+}  // namespace
+
 void wait_yes_no() {
+    console::MouseScreen mouse(question_map);
     for (;;) {
         wait_key();
         uint8_t c = last_key.code;
