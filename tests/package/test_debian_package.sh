@@ -20,7 +20,8 @@ failures=0
 for path in ./usr/bin/korvalis ./usr/bin/magreader \
             ./usr/share/man/man1/korvalis.1.gz ./usr/share/man/hu/man1/korvalis.1.gz \
             ./usr/share/korvalis/data/KONYVTAR.KDT ./usr/share/korvalis/issue01/pc1 \
-            ./usr/share/doc/korvalis/copyright ./usr/share/doc/korvalis/changelog.gz; do
+            ./usr/share/doc/korvalis/copyright ./usr/share/doc/korvalis/changelog.gz \
+            ./usr/share/locale/hu/LC_MESSAGES/korvalis.mo; do
     grep -qxF "$path" "$out/contents" || { echo "FAIL: package lacks $path"; failures=$((failures + 1)); }
 done
 depends=$(dpkg-deb -f "$deb" Depends)

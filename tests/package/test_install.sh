@@ -23,6 +23,7 @@ need share/doc/korvalis/README.md
 need share/doc/korvalis/copyright
 need share/man/hu/man1/korvalis.1.gz
 need share/man/hu/man1/magreader.1.gz
+need share/locale/hu/LC_MESSAGES/korvalis.mo
 programs=(korvalis magreader)
 for extra in korvalis-data korvalis-print; do
     [ -x "$build/$extra" ] && programs+=("$extra")
