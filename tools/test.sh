@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer) and runs every test under CTest in both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+bash tools/install-deps.sh --tests
 
 jobs=$(nproc 2>/dev/null || echo 2)
 # A compiler cache, when the machine has one, makes the second build and

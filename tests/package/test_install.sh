@@ -34,6 +34,12 @@ for program in "${programs[@]}"; do
     "$root/bin/$program" --version >/dev/null 2>&1 \
         || { echo "FAIL: installed $program --version"; failures=$((failures + 1)); }
 done
+# The pages name this installation's paths, not a fixed /usr.
+for page in man1/korvalis.1.gz man1/magreader.1.gz hu/man1/korvalis.1.gz; do
+    text=$(zcat "$root/share/man/$page" 2>/dev/null)
+    grep -qF "$prefix/share/korvalis/" <<<"$text" || { echo "FAIL: $page does not name $prefix/share/korvalis/"; failures=$((failures + 1)); }
+    grep -qE '@[A-Z]+@|/usr/share/korvalis' <<<"$text" && { echo "FAIL: $page names a path not of this prefix"; failures=$((failures + 1)); }
+done
 # Nothing is installed outside the prefix, and no test helper slips in.
 outside=$(cd "$dest" && find . -type f ! -path ".$prefix/*")
 [ -z "$outside" ] || { echo "FAIL: installed outside the prefix: $outside"; failures=$((failures + 1)); }
