@@ -3,6 +3,10 @@
 #include "console/start_arguments.h"
 #include "console/translation.h"
 #include "korvalis/shell/shell.h"
+#ifdef __EMSCRIPTEN__
+#include "console/web/web.h"
+#include "korvalis/model/database.h"
+#endif
 
 namespace {
 
@@ -45,6 +49,11 @@ int main(int argc, char** argv) {
     options.alternate_screen = true;
     // The title row does not change after the start; the help row 25 does.
     options.spare_row = 1;
+#ifdef __EMSCRIPTEN__
+    // In the browser, leaving the page with unsaved rows asks first.
+    console::web::set_unsaved_query(
+        [] { return Database::loaded && (Database::data_changed || Database::form_changed); });
+#endif
     console::init(options);
     int code = program_main();
     console::shutdown();
