@@ -6,8 +6,10 @@
 # through the exported web_* functions (console/web/web_console.cpp).
 
 # The printer's text output goes into korvalis for the printed-list page.
-target_sources(korvalis PRIVATE korvalis_print/web_print_text.cpp)
-target_link_libraries(korvalis PRIVATE korvalis_print_core)
+# Only the interpreter and its text output: the command's output files are
+# not the page's.
+target_sources(korvalis PRIVATE korvalis_print/web_print_text.cpp korvalis_print/escp_interpreter.cpp
+               korvalis_print/escape_length.cpp korvalis_print/page_text.cpp)
 
 set(KORVALIS_WEB_LINK_OPTIONS
     -sASYNCIFY
