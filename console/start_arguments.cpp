@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/mouse.h"
 #include "console/translation.h"
 
 #ifndef KORVALIS_VERSION
@@ -55,8 +56,12 @@ int enter_folder(const ProgramDescription& program, const char* folder) {
 int handle_start_arguments(int argc, const char* const* argv, const ProgramDescription& program,
                            CommandLine* given) {
     start_translation();
+    read_mouse_environment();
     CommandLineSyntax syntax{program.name, program.options, false};
+    // Both full-screen programs can leave the mouse to the terminal.
+    syntax.options.push_back(CommandOption{"no-mouse", 0, false});
     const CommandLine line = read_command_line(argc, argv, syntax);
+    if (line.has("no-mouse")) leave_mouse_to_terminal(true);
     switch (line.action) {
         case CommandLine::help: return print_help(program.name, help_text(program));
         case CommandLine::version: return print_version(program.name);
