@@ -13,6 +13,7 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
+#include "console/input_queue.h"
 #include "console/present_pacing.h"
 #include "console/web/web.h"
 #include "console/web/web_input.h"
@@ -36,41 +37,40 @@ EM_JS(void, js_beep, (), { Module.web.tone(800, 60); });
 namespace console::web {
 namespace {
 
-struct QueuedKey {
-    PcKey key;
-    bool pasted;
-};
-
 bool active = false;
 bool mda_underline = true;
 UnsavedQuery unsaved_query = nullptr;
-std::deque<QueuedKey> keys;
+// Keys and mouse presses in the order they came; a press becomes the keys
+// of the active screen when it reaches the front (console/mouse.h).
+InputQueue queue;
 bool mouse_on = false;
 bool left_down = false, right_down = false;
 // A button pressed and released between two polls still shows down once.
 bool left_latched = false, right_latched = false;
-bool press_waiting = false;
 int mouse_column = 1, mouse_row = 1;
 uint32_t glyph_table[256];
 
 void take(const InputEvent& e) {
     switch (e.kind) {
     case InputEvent::key_press:
-        keys.push_back(QueuedKey{e.key, e.pasted});
+        queue.push_key(e.key, e.pasted);
         break;
-    case InputEvent::mouse:
+    case InputEvent::mouse: {
         if (!mouse_on) break;
-        mouse_column = std::clamp(e.mouse_column, 1, screen_columns);
-        mouse_row = std::clamp(e.mouse_row, 1, screen_rows);
-        if (e.mouse_press) {
-            if (e.mouse_button == 0) left_down = left_latched = press_waiting = true;
-            if (e.mouse_button == 2) right_down = right_latched = press_waiting = true;
-        } else if (e.mouse_button == 0) {
+        MousePress press;
+        if (mouse_press_of(e, 1, press)) {
+            mouse_column = press.column;
+            mouse_row = press.row;
+            if (press.button == MouseButton::left) left_down = left_latched = true;
+            if (press.button == MouseButton::right) right_down = right_latched = true;
+            queue.push_press(press);
+        } else if (e.mouse_button == 0 && !e.mouse_press) {
             left_down = false;
-        } else if (e.mouse_button == 2) {
+        } else if (e.mouse_button == 2 && !e.mouse_press) {
             right_down = false;
         }
         break;
+    }
     case InputEvent::undecodable:
         js_beep();
         break;
@@ -82,13 +82,13 @@ bool take_all(const std::vector<InputEvent>& events) {
     return !events.empty();
 }
 
-bool input_waiting() { return !keys.empty() || (mouse_on && press_waiting); }
+bool input_waiting() { return !queue.empty(); }
 
 }  // namespace
 
 void set_unsaved_query(UnsavedQuery query) { unsaved_query = query; }
 
-bool key_waiting() { return !keys.empty(); }
+bool key_waiting() { return queue.key_ready(); }
 
 bool wait_until(int64_t deadline_ms, bool want_input) {
     for (;;) {
@@ -172,8 +172,8 @@ void init(const InitOptions& options) {
     if (active) return;
     mda_underline = options.mono_attributes;
     set_video_mode(js_mono_wanted() ? mode_mono : mode_color);
-    keys.clear();
-    left_down = right_down = left_latched = right_latched = press_waiting = false;
+    queue.clear();
+    left_down = right_down = left_latched = right_latched = false;
     active = true;
     set_progress_hook(present_if_due);
 }
@@ -219,30 +219,28 @@ void present_if_due() {
 
 bool key_available() {
     present_if_due();
-    return !web::keys.empty();
+    return web::queue.key_ready();
 }
 
 PcKey read_key() {
     using namespace web;
-    while (keys.empty()) {
-        press_waiting = false;  // a click where a key is read
-        wait_until(-1, true);
-    }
-    press_waiting = false;
-    PcKey key = keys.front().key;
-    keys.pop_front();
-    return key;
+    while (!queue.key_ready()) wait_until(-1, true);
+    return queue.pop_key();
 }
 
-bool next_key_pasted() { return key_available() && web::keys.front().pasted; }
+bool next_key_pasted() { return key_available() && web::queue.front_kept(); }
+
+void drop_typed_ahead() { web::queue.drop_typed_ahead(); }
 
 bool wait_input_until(int64_t deadline_ms) { return web::wait_until(deadline_ms, true); }
 
 bool set_mouse_reporting(bool on) {
     using namespace web;
-    mouse_on = on;
-    left_down = right_down = left_latched = right_latched = press_waiting = false;
-    return true;
+    // --no-mouse leaves the mouse to the browser (its selection of text).
+    const bool can = !mouse_left_to_terminal();
+    mouse_on = on && can;
+    left_down = right_down = left_latched = right_latched = false;
+    return can;
 }
 
 MouseStatus mouse_status() {
@@ -252,7 +250,7 @@ MouseStatus mouse_status() {
     s.right = mouse_on && (right_down || right_latched);
     s.column = mouse_column;
     s.row = mouse_row;
-    left_latched = right_latched = press_waiting = false;
+    left_latched = right_latched = false;
     return s;
 }
 

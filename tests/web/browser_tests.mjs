@@ -178,18 +178,18 @@ const tests = {
     const box = await cellBox(page, 40, row);
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     const article = await waitGone(page, 'M E N Ü');
-    const before = article.split('\n').slice(1, 24).join('\n');
+    // The status panel counts the line at the top: the wheel goes down, so
+    // it grows (three lines a notch). The clock changes the page on its own,
+    // so the wait is for that count.
+    const lineOf = (text) => Number((text.match(/Aktuális sor : *(\d+)/) || [])[1]);
     const middle = await cellBox(page, 40, 12);
     await page.mouse.move(middle.x + 2, middle.y + 2);
     await page.mouse.wheel({ deltaY: 300 });
-    await waitUntil('the wheel scrolled the article', async () =>
-      (await screenText(page)).split('\n').slice(1, 24).join('\n') !== before);
-    const after = (await screenText(page)).split('\n');
-    // The text moved up: a line that was lower down is now higher.
-    const firstBefore = before.split('\n').find((l) => l.trim().length > 10);
-    const lineAfter = after.findIndex((l) => l === firstBefore);
-    check(lineAfter < 0 || lineAfter < before.split('\n').indexOf(firstBefore) + 1,
-          'the article did not scroll down:\n' + after.join('\n'));
+    await waitUntil('the wheel moved the article', async () =>
+      lineOf(await screenText(page)) !== lineOf(article));
+    const after = await screenText(page);
+    check(lineOf(article) > 0 && lineOf(after) > lineOf(article),
+          `the article did not scroll down (line ${lineOf(article)} then ${lineOf(after)}):\n` + after);
     check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
   },
 
