@@ -36,5 +36,23 @@ if command -v lintian >/dev/null; then
 else
     echo "lintian is not installed: not run"
 fi
+# A release build carries the distribution's hardening (sanitizer builds do
+# not, and are not asked to).
+if grep -q '^KORVALIS_SANITIZE:BOOL=OFF' "$build/CMakeCache.txt" && grep -q '^KORVALIS_HARDEN:BOOL=ON' "$build/CMakeCache.txt"; then
+    if [ -f "$out/lintian.log" ] && grep -E '(hardening-no-|hardening-)' "$out/lintian.log"; then
+        echo "FAIL: lintian reports missing hardening"; failures=$((failures + 1))
+    fi
+    if command -v hardening-check >/dev/null; then
+        for program in korvalis magreader korvalis-data korvalis-print; do
+            report=$(hardening-check "$build/$program" 2>&1)
+            echo "$report"
+            if echo "$report" | grep -E '^ (Position Independent Executable|Stack protected|Fortify Source functions|Read-only relocations|Immediate binding):' | grep -q ': no'; then
+                echo "FAIL: $program is not hardened"; failures=$((failures + 1))
+            fi
+        done
+    else
+        echo "hardening-check is not installed: not run"
+    fi
+fi
 [ "$failures" = 0 ] && echo "package: contents and dependencies as expected"
 exit $((failures > 0))

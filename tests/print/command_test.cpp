@@ -22,7 +22,7 @@ protected:
         dir = tmpl;
         std::ofstream(dir + "/list.prn", std::ios::binary) << "\x1B@N\x82v\r\n\xB3\x8F\x93\x96\r\n\f";
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
 
     // Runs the command in the test's directory; returns its exit status and
     // keeps what it wrote.

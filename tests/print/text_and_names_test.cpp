@@ -114,7 +114,7 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
     static std::string contents(const std::string& path) {
         std::string bytes;
         EXPECT_EQ(read_input(path, bytes), "");
