@@ -3,6 +3,8 @@
 // files, so the DOS-style layer of console/ is not the one to use here.
 #include "korvalis_print/output_file.h"
 
+#include "console/output_target.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -133,6 +135,12 @@ std::string open_output(OutputFile& out, const std::string& path) {
         out.direct = true;
         return "";
     }
+    // The same rule as every output of korvalis-data: never over a
+    // database's file or a file a running korvalis holds, and a link
+    // followed only where the kernel's sticky-folder rule would follow it.
+    std::string resolved;
+    const std::string refused = console::check_output_target(path, resolved);
+    if (!refused.empty()) return refused;
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (path.back() == '/' || (exists && S_ISDIR(st.st_mode)))

@@ -129,5 +129,30 @@ grep -q "File too large" "$dir/err" || fail "ulimit -f: $(cat "$dir/err")"
 leftover=$(ls -A "$dir" | grep -v '^err$' || true)
 [ -z "$leftover" ] || fail "ulimit -f: left $leftover"
 
+# ---- outputs it must never replace ----------------------------------------
+# A database's files (any letter case) and a file another program holds
+# locked, as a running korvalis holds its data file: refused with status 1,
+# the file as it was, even with --force.
+printf 'DATA' > "$work/KONYV.KDT"
+printf 'FORM' > "$work/konyv.kfo"
+printf 'HELD' > "$work/held.txt"
+for target in KONYV.KDT konyv.kfo; do
+    "$print" -f text --force -o "$work/$target" "$page" >/dev/null 2>"$work/err"
+    status=$?
+    [ "$status" = 1 ] || fail "-o $target: status $status, not 1"
+    grep -q "database" "$work/err" || fail "-o $target: the message does not say why: $(cat "$work/err")"
+done
+[ "$(cat "$work/KONYV.KDT")$(cat "$work/konyv.kfo")" = DATAFORM ] || fail "a database file was written over"
+if command -v flock >/dev/null; then
+    flock "$work/held.txt" sleep 5 &
+    holder=$!
+    sleep 0.5
+    "$print" -f text --force -o "$work/held.txt" "$page" >/dev/null 2>"$work/err"
+    status=$?
+    kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null
+    [ "$status" = 1 ] || fail "-o a held file: status $status, not 1"
+    [ "$(cat "$work/held.txt")" = HELD ] || fail "a held file was written over"
+fi
+
 [ "$failures" = 0 ] && echo "korvalis-print streams: all cases passed"
 exit $((failures > 0))
