@@ -46,7 +46,8 @@ if [ -x /usr/bin/time ]; then
         echo "memory: $size_mb MB stream as $format: peak ${peak_kb} KB resident, $size bytes out," \
              "$(( $(date +%s) - start )) s, status $status"
         [ "$status" = 0 ] || fail "$format of the long stream: status $status: $(head -c 300 "$work/err")"
-        [ "$peak_kb" -lt $((64 * 1024)) ] || fail "$format of the long stream: peak $peak_kb KB, not below 64 MB"
+        [ "${PRINT_STREAMS_NO_MEMORY_BOUND:-0}" = 1 ] || [ "$peak_kb" -lt $((64 * 1024)) ] \
+            || fail "$format of the long stream: peak $peak_kb KB, not below 64 MB"
         rm -f "$work/out.$format"
     done
 else
