@@ -129,6 +129,7 @@ for block in "${blocks[@]}"; do
             done
             e2e_keys C-c
             stopped_server=1
+            left_program+=" web server, its pages answered"
         fi
         if [ "$SECONDS" -ge "$end" ]; then
             echo "FAIL $name: not done after $block_timeout s"
