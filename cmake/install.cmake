@@ -9,8 +9,6 @@ foreach(program korvalis magreader korvalis-data korvalis-print)
   endif()
 endforeach()
 
-# Manual pages are installed compressed, as Debian's policy and man-db expect;
-# -n keeps the time stamp out so the same page gives the same bytes.
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 function(compressed_file source target_path)
   add_custom_command(OUTPUT ${target_path}
@@ -18,33 +16,33 @@ function(compressed_file source target_path)
     DEPENDS ${source} VERBATIM)
 endfunction()
 
-set(compressed_pages "")
+# Manual pages: English in docs/man, translations in docs/man/LANG; they
+# name the installation's paths, so they are made at install time
+# (cmake/manual_pages.cmake).
 file(GLOB english_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/*.1)
-file(GLOB hungarian_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/hu/*.1)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man/man1 ${CMAKE_BINARY_DIR}/man/hu/man1)
-foreach(page ${english_pages})
-  get_filename_component(name ${page} NAME)
-  compressed_file(${page} ${CMAKE_BINARY_DIR}/man/man1/${name}.gz)
-  list(APPEND compressed_pages ${CMAKE_BINARY_DIR}/man/man1/${name}.gz)
-endforeach()
-foreach(page ${hungarian_pages})
-  get_filename_component(name ${page} NAME)
-  compressed_file(${page} ${CMAKE_BINARY_DIR}/man/hu/man1/${name}.gz)
-  list(APPEND compressed_pages ${CMAKE_BINARY_DIR}/man/hu/man1/${name}.gz)
-endforeach()
+file(GLOB translated_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/*/*.1)
+install(CODE "
+  set(man_sources \"${english_pages};${translated_pages}\")
+  set(man_stage \"${CMAKE_BINARY_DIR}/man-install\")
+  set(man_datadir \"${CMAKE_INSTALL_DATADIR}\")
+  set(man_docdir \"${CMAKE_INSTALL_DOCDIR}\")
+  set(man_mandir \"${CMAKE_INSTALL_MANDIR}\")
+  set(gzip_program \"${GZIP_EXECUTABLE}\")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/manual_pages.cmake\")
+")
 
 set(package_changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/doc)
 compressed_file(${CMAKE_SOURCE_DIR}/docs/package/changelog ${package_changelog})
-add_custom_target(install_files ALL DEPENDS ${compressed_pages} ${package_changelog})
-
-install(DIRECTORY ${CMAKE_BINARY_DIR}/man/ DESTINATION ${CMAKE_INSTALL_MANDIR}
-        FILES_MATCHING PATTERN "*.1.gz")
+add_custom_target(install_files ALL DEPENDS ${package_changelog})
 install(FILES ${CMAKE_SOURCE_DIR}/examples/data/KONYVTAR.KDT
               ${CMAKE_SOURCE_DIR}/examples/data/KONYVTAR.KFO
         DESTINATION ${CMAKE_INSTALL_DATADIR}/korvalis/data)
 file(GLOB sample_articles ${CMAKE_SOURCE_DIR}/examples/issue01/pc[1-8])
 install(FILES ${sample_articles} DESTINATION ${CMAKE_INSTALL_DATADIR}/korvalis/issue01)
+# The reason for each override is written beside it in the file.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/package/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME korvalis)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md
               ${CMAKE_SOURCE_DIR}/docs/package/copyright
               ${package_changelog}
@@ -66,6 +64,9 @@ printer, sums, counts and sorting. Its texts are Hungarian.
 
 magreader reads one issue of a disk magazine: a menu of eight articles and
 a scrolling viewer with a running clock.
+
+korvalis-data takes a database out to CSV, TSV, JSON Lines, SQLite or an
+SQL script, and builds one from them.
 
 korvalis-print turns what korvalis sends to its printer into a searchable
 PDF or UTF-8 text.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/keys.h"
+#include "console/mouse.h"
 #include "console/video.h"
 
 namespace console {
@@ -80,33 +81,47 @@ void present_if_due();
 
 // ---- keys -----------------------------------------------------------------
 
+// Keys and mouse presses wait in one queue in the order they came. A press
+// becomes keys when it reaches the front and a key is asked for: the keys it
+// means on the active screen (console/mouse.h); a press that means nothing
+// there is dropped.
+
 // True when a key is waiting. Never blocks; presents when due.
 bool key_available();
 
 // Takes the next key; blocks (presenting first) when none is waiting.
 PcKey read_key();
 
-// True when a key is waiting and it came from a paste (bracketed paste):
-// pasted text is typed key by key and is never dropped as typed ahead.
+// True when a key is waiting that is never dropped as typed ahead: it came
+// from a paste (bracketed paste, typed key by key) or it is a later key of
+// a click whose first key has been read.
 bool next_key_pasted();
 
-// Presents, then blocks until a key (or, while reported, a mouse button) is
+// Drops the keys and clicks typed ahead while the program was busy, up to
+// the first pasted key; the rest of a click being read stays.
+void drop_typed_ahead();
+
+// Presents, then blocks until a key (or, while reported, a mouse press) is
 // waiting or the monotonic clock reaches deadline_ms (see monotonic_ms). A
 // negative deadline waits for input only. Returns whether input is waiting.
 bool wait_input_until(int64_t deadline_ms);
 
 // ---- mouse (reported only while switched on) ----------------------------
 
+// Switches the terminal's reporting of button presses and the wheel (never
+// motion). Returns whether a mouse can be reported at all; where it cannot
+// (no mouse in the terminal's description, the Linux console) nothing is
+// sent and reporting stays off.
+bool set_mouse_reporting(bool on);
+
+// The state of the buttons, for tools that show the raw mouse (the key
+// probe); the programs take presses through the input queue only.
 struct MouseStatus {
     bool left = false;
     bool right = false;
     int column = 1;  // 1-80
     int row = 1;     // 1-25
 };
-
-// Switches the terminal's mouse reporting. Returns whether a mouse can be
-// reported at all (the driver's reset answer).
-bool set_mouse_reporting(bool on);
 
 // The buttons as of the last input read. A click that was pressed and
 // released between two polls still shows as down once.

@@ -481,6 +481,23 @@ void close_file(RecordFile& file) {
 
 // ---- whole files -----------------------------------------------------------
 
+namespace {
+// A rename that never replaces what is at the new name, where the system
+// has one (Linux's renameat2); elsewhere (the browser build's C library)
+// it fails with ENOSYS, and the caller, having seen nothing in the way,
+// renames plainly.
+int rename_no_replace(const std::string& from, const std::string& to) {
+#if defined(RENAME_NOREPLACE)
+    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+}  // namespace
+
 int rename_file(const std::string& from, const std::string& to) {
     std::string source = disk_path(resolve_case(from));
     struct stat from_st {};
@@ -500,7 +517,7 @@ int rename_file(const std::string& from, const std::string& to) {
     }
     if (outside_confinement(source) || outside_confinement(wanted)) return dos::access_denied;
 
-    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, wanted.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (rename_no_replace(source, wanted) == 0) return 0;
     int err = errno;
     if (err == EINVAL || err == ENOSYS) {
         // A file system without the no-replace flag: the check above has

@@ -14,6 +14,8 @@
 #include <cstddef>
 
 #include "console/glyphs.h"
+#include "console/mouse.h"
+#include "console/video.h"
 
 namespace console {
 
@@ -301,18 +303,34 @@ bool parse_params(const unsigned char* p, size_t n, unsigned (&params)[kMaxParam
     return count <= kMaxParams;
 }
 
+// The button byte of a report (without X10's offset of 32): bits 0-1 the
+// button, 4 Shift, 8 Meta, 16 Ctrl, 32 motion, 64 the wheel. Motion and the
+// sideways wheel (buttons 66, 67) give no event.
+bool mouse_button_of(unsigned b, InputEvent& e) {
+    if (b & (32 | 128)) return false;
+    if (b & 64) {
+        if ((b & 3) > 1) return false;
+        e.mouse_button = static_cast<uint8_t>(4 + (b & 3));
+    } else {
+        e.mouse_button = static_cast<uint8_t>(b & 3);
+    }
+    e.mouse_modifiers = static_cast<uint8_t>(((b & 4) ? mouse_modifier::shift : 0) |
+                                             ((b & 8) ? mouse_modifier::alt : 0) |
+                                             ((b & 16) ? mouse_modifier::ctrl : 0));
+    return true;
+}
+
 // xterm's SGR mouse report: CSI < b ; x ; y M (press) or m (release).
 void emit_sgr_mouse(const unsigned char* p, size_t n, char final_byte, std::vector<InputEvent>& out) {
     unsigned params[kMaxParams];
     size_t count = 0;
     if (!parse_params(p, n, params, count) || count != 3) return;
-    unsigned b = params[0];
-    if (b & (32 | 64 | 128)) return;  // motion and wheel
-    if ((b & 3) == 3) return;         // motion with no button
     InputEvent e;
     e.kind = InputEvent::mouse;
-    e.mouse_button = static_cast<uint8_t>(b & 3);
     e.mouse_press = final_byte == 'M';
+    if (params[0] > 255 || !mouse_button_of(params[0], e)) return;
+    if (e.mouse_button == 3) return;  // SGR always names the button
+    if (e.mouse_button >= 4 && !e.mouse_press) return;
     e.mouse_column = params[1] < 1 ? 1 : static_cast<int>(params[1]);
     e.mouse_row = params[2] < 1 ? 1 : static_cast<int>(params[2]);
     out.push_back(e);
@@ -321,11 +339,11 @@ void emit_sgr_mouse(const unsigned char* p, size_t n, char final_byte, std::vect
 // The legacy X10 report: CSI M and three bytes, each value + 32.
 void emit_x10_mouse(const unsigned char* p, std::vector<InputEvent>& out) {
     int b = p[0] - 32;
-    if (b < 0 || (b & (32 | 64))) return;  // motion and wheel
+    if (b < 0) return;
     InputEvent e;
     e.kind = InputEvent::mouse;
     e.mouse_press = (b & 3) != 3;
-    e.mouse_button = static_cast<uint8_t>(b & 3);
+    if (!mouse_button_of(static_cast<unsigned>(b), e)) return;
     e.mouse_column = p[1] > 32 ? p[1] - 32 : 1;
     e.mouse_row = p[2] > 32 ? p[2] - 32 : 1;
     out.push_back(e);
@@ -640,6 +658,23 @@ PcKey with_ctrl(PcKey key) {
         case scan::end: return extended_key(scan::ctrl_end);
         default: return key;
     }
+}
+
+}  // namespace console
+
+namespace console {
+
+bool mouse_press_of(const InputEvent& e, int view_top, MousePress& out) {
+    static const MouseButton buttons[] = {MouseButton::left, MouseButton::middle, MouseButton::right,
+                                          MouseButton::left, MouseButton::wheel_up, MouseButton::wheel_down};
+    if (e.kind != InputEvent::mouse || !e.mouse_press || e.mouse_button == 3 || e.mouse_button > 5) return false;
+    int row = e.mouse_row + view_top - 1;
+    if (e.mouse_column < 1 || e.mouse_column > screen_columns || row < 1 || row > screen_rows) return false;
+    out.button = buttons[e.mouse_button];
+    out.column = e.mouse_column;
+    out.row = row;
+    out.modifiers = e.mouse_modifiers;
+    return true;
 }
 
 }  // namespace console

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "console/mouse.h"
 
 namespace console {
 
@@ -26,18 +27,21 @@ struct InputEvent {
     // it as keys typed ahead.
     bool pasted = false;
     // Mouse reports: button 0 left, 1 middle, 2 right (3 on a legacy X10
-    // release, which does not say which button); press or release; the cell
-    // from 1. Wheel and motion reports are dropped.
+    // release, which does not say which button), 4 a wheel step up and 5
+    // down (always a press); press or release; the cell from 1; Shift, Alt
+    // and Ctrl as console::mouse_modifier bits. Motion and sideways wheel
+    // reports are dropped.
     uint8_t mouse_button = 0;
     bool mouse_press = false;
     int mouse_column = 1;
     int mouse_row = 1;
+    uint8_t mouse_modifiers = 0;
 };
 
 inline bool operator==(const InputEvent& a, const InputEvent& b) {
     return a.kind == b.kind && a.key == b.key && a.pasted == b.pasted && a.mouse_button == b.mouse_button &&
            a.mouse_press == b.mouse_press && a.mouse_column == b.mouse_column &&
-           a.mouse_row == b.mouse_row;
+           a.mouse_row == b.mouse_row && a.mouse_modifiers == b.mouse_modifiers;
 }
 
 // How long a lone Esc (or a partial sequence) waits for more bytes.
@@ -66,6 +70,11 @@ void decode_timeout(KeyDecoder& decoder, int64_t now_ms, std::vector<InputEvent>
 
 // When decode_timeout must next be called, or -1 when nothing is pending.
 int64_t decoder_deadline(const KeyDecoder& decoder);
+
+// The press a mouse event stands for on the page, where `view_top` is the
+// page row on the window's first row. Releases, and reports beside or below
+// the 80x25 page (a larger window), press nothing: false.
+bool mouse_press_of(const InputEvent& e, int view_top, MousePress& out);
 
 // Ctrl held with a plain cursor key: Left, Right, Home, End become their
 // Ctrl forms; other keys stay as they are.

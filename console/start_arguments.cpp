@@ -8,6 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "console/mouse.h"
+#include "console/translation.h"
+
 #ifndef KORVALIS_VERSION
 #define KORVALIS_VERSION "0"
 #endif
@@ -18,15 +21,19 @@ const char* program_version() { return KORVALIS_VERSION; }
 
 namespace {
 
-void print_usage(std::FILE* to, const ProgramDescription& program) {
-    std::fprintf(to, "Usage: %s [FOLDER]\n       %s --help | --version\n",
-                 program.name, program.name);
-}
-
-int usage_error(const ProgramDescription& program, const std::string& what) {
-    std::fprintf(stderr, "%s: %s\n", program.name, what.c_str());
-    print_usage(stderr, program);
-    return 2;
+std::string help_text(const ProgramDescription& program) {
+    std::string text = format_text(_("Usage: %s [OPTION]... [FOLDER]\n"), program.name);
+    text += "\n";
+    text += _(program.summary);
+    text += "\n\n";
+    text += _("Options:\n");
+    if (program.options_help && *program.options_help) text += _(program.options_help);
+    text += _("  -h, --help       show this help and exit\n"
+              "  -V, --version    show the version and exit\n"
+              "  --               end of the options: what follows is the FOLDER\n");
+    text += "\n";
+    text += _(program.details);
+    return text;
 }
 
 int enter_folder(const ProgramDescription& program, const char* folder) {
@@ -36,7 +43,7 @@ int enter_folder(const ProgramDescription& program, const char* folder) {
         return 1;
     }
     if (!S_ISDIR(info.st_mode))
-        return usage_error(program, std::string(folder) + ": not a folder");
+        return report_usage_error(program.name, format_text(_("%s: not a folder"), folder));
     if (chdir(folder) != 0) {
         std::fprintf(stderr, "%s: %s: %s\n", program.name, folder, std::strerror(errno));
         return 1;
@@ -46,30 +53,33 @@ int enter_folder(const ProgramDescription& program, const char* folder) {
 
 }  // namespace
 
-int handle_start_arguments(int argc, const char* const* argv,
-                           const ProgramDescription& program) {
-    const char* folder = nullptr;
-    bool options_done = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (!options_done && arg == "--") {
-            options_done = true;
-        } else if (!options_done && (arg == "--help" || arg == "-h")) {
-            print_usage(stdout, program);
-            std::printf("\n%s\n\n%s", program.summary, program.details);
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        } else if (!options_done && arg == "--version") {
-            std::printf("%s %s\n", program.name, program_version());
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-            return usage_error(program, "unknown option: " + arg);
-        } else if (folder) {
-            return usage_error(program, "only one folder may be given");
-        } else {
-            folder = argv[i];
-        }
+int handle_start_arguments(int argc, const char* const* argv, const ProgramDescription& program,
+                           CommandLine* given) {
+    start_translation();
+    read_mouse_environment();
+    CommandLineSyntax syntax{program.name, program.options, false};
+    // Both full-screen programs can leave the mouse to the terminal.
+    syntax.options.push_back(CommandOption{"no-mouse", 0, false});
+    const CommandLine line = read_command_line(argc, argv, syntax);
+    if (line.has("no-mouse")) leave_mouse_to_terminal(true);
+    switch (line.action) {
+        case CommandLine::help: return print_help(program.name, help_text(program));
+        case CommandLine::version: return print_version(program.name);
+        case CommandLine::usage_error: return report_usage_error(program.name, line.error);
+        case CommandLine::run: break;
     }
-    return folder ? enter_folder(program, folder) : -1;
+    if (line.operands.size() > 1)
+        return report_usage_error(program.name, _("only one folder may be given"));
+    if (given) *given = line;
+    return line.operands.empty() ? -1 : enter_folder(program, line.operands[0].c_str());
+}
+
+int require_terminal(const char* program) {
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return -1;
+    std::fprintf(stderr, "%s: %s\n", program,
+                 isatty(STDIN_FILENO) ? _("standard output is not a terminal; the program draws a full screen")
+                                      : _("standard input is not a terminal; the program reads keys from one"));
+    return 1;
 }
 
 }  // namespace console

@@ -128,7 +128,18 @@ std::vector<int> field_lengths(ImportRules& rules, Table& table, const std::vect
             for (size_t c = 0; c < columns; ++c)
                 widths[c] = std::max<int>(widths[c], static_cast<int>(table.cell(r, c).size()));
         if (!rules.truncate) return widths;
-        for (int& w : widths) w = std::min(w, row_width);
+        // --truncate: the fields share the row's 80 columns (and a
+        // separator between two); the widest are cut to the same length,
+        // the narrow ones keep theirs.
+        const int room = row_width - static_cast<int>(columns - 1);
+        int cap = row_width;
+        auto used = [&](int c) {
+            int sum = 0;
+            for (int w : widths) sum += std::min(w, c);
+            return sum;
+        };
+        while (cap > 1 && used(cap) > room) --cap;
+        for (int& w : widths) w = std::min(w, cap);
     }
     if (rules.truncate) {
         rules.truncated += table.cut_cells(widths);
@@ -296,6 +307,13 @@ int import_command(const Options& o) {
     rules.how.closest = o.closest;
     rules.how.replace = o.replace_unknown;
     console::FileLock lock;
+    // A refusal on the way gives the lock back: a caller that runs more
+    // than one command in its process (the tests, the benchmark) would
+    // otherwise hold it against itself.
+    struct Release {
+        console::FileLock& lock;
+        ~Release() { console::release_lock(lock); }
+    } release{lock};
     const int32_t rows_before = o.append ? (load_for_append(db, lock, rules), Database::row_count) : 0;
 
     Faults faults(shown);

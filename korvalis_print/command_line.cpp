@@ -5,25 +5,33 @@
 #include <algorithm>
 #include <cctype>
 
+#include "console/command_line.h"
+#include "console/translation.h"
+
 namespace korvalis_print {
 
-const char* const usage_text =
-    "Usage: korvalis-print [-o OUT] [-f pdf|text] [--paper a4|letter] [INPUT]\n"
-    "Turns a printer stream (ESC/P, code page 437, as korvalis prints it) into\n"
-    "a searchable PDF or UTF-8 text.\n"
-    "\n"
-    "  -o, --output OUT     write OUT ('-' for standard output, the default);\n"
-    "                       when OUT exists, the next free name is taken\n"
-    "                       (lista.pdf, lista-2.pdf, ...) and told on standard error\n"
-    "  -f, --format FORMAT  pdf or text (default: from OUT's extension, .pdf or\n"
-    "                       .txt; text on standard output)\n"
-    "      --paper PAPER    a4 (default) or letter\n"
-    "  -h, --help           show this help and exit\n"
-    "  -V, --version        show the version and exit\n"
-    "\n"
-    "INPUT is a file, or standard input when absent or '-'.\n"
-    "For each list korvalis prints:  KORVALIS_PRINTER='|korvalis-print -o lista.pdf'\n"
-    "Exit status: 0 done, 1 unreadable input or unwritable output, 2 usage error.\n";
+std::string help_text() {
+    std::string text = _("Usage: korvalis-print [OPTION]... [INPUT]\n"
+                         "Turns a printer stream (ESC/P, code page 437, as korvalis prints it) into\n"
+                         "a searchable PDF or UTF-8 text.\n"
+                         "\n");
+    text += _("  -o, --output=OUT     write OUT ('-' for standard output, the default);\n"
+              "                       when OUT exists, the next free name is taken\n"
+              "                       (lista.pdf, lista-2.pdf, ...) and told on standard error\n"
+              "  -f, --format=FORMAT  pdf or text (default: from OUT's extension, .pdf or\n"
+              "                       .txt; text on standard output)\n"
+              "      --paper=PAPER    a4 (default) or letter\n"
+              "      --force          replace OUT when it exists\n"
+              "  -q, --quiet          do not tell which free name was taken\n"
+              "  -h, --help           show this help and exit\n"
+              "  -V, --version        show the version and exit\n"
+              "  --                   end of the options: what follows is the INPUT\n"
+              "\n");
+    text += _("INPUT is a file, or standard input when absent or '-'.\n"
+              "For each list korvalis prints:  KORVALIS_PRINTER='|korvalis-print -o lista.pdf'\n"
+              "Exit status: 0 done, 1 unreadable input or unwritable output, 2 usage error.\n");
+    return text;
+}
 
 namespace {
 
@@ -46,64 +54,50 @@ Request failed(std::string message) {
 }  // namespace
 
 Request parse_command_line(const std::vector<std::string>& args) {
+    const console::CommandLineSyntax syntax{
+        "korvalis-print",
+        {{"output", 'o', true}, {"format", 'f', true}, {"paper", 0, true}, {"force", 0, false}},
+        true};
+    std::vector<const char*> argv{"korvalis-print"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    const console::CommandLine line =
+        console::read_command_line(static_cast<int>(argv.size()), argv.data(), syntax);
+
     Request r;
-    std::string format, paper;
-    bool have_input = false;
-    bool options_done = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        // The option's value: "--name=value", "-xvalue" or the next argument.
-        auto take_value = [&](std::string& into) -> bool {
-            const size_t eq = arg.find('=');
-            if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-                into = arg.substr(eq + 1);
-                return true;
-            }
-            if (arg.rfind("--", 0) != 0 && arg.size() > 2) {
-                into = arg.substr(2);
-                return true;
-            }
-            if (i + 1 >= args.size()) return false;
-            into = args[++i];
-            return true;
-        };
-        const std::string name = arg.substr(0, arg.find('='));
-        if (options_done || arg == "-" || arg.empty() || arg[0] != '-') {
-            if (have_input) return failed("only one INPUT may be given");
-            r.input = arg;
-            have_input = true;
-        } else if (arg == "--") {
-            options_done = true;
-        } else if (name == "-h" || name == "--help") {
-            r.action = Request::help;
-            return r;
-        } else if (name == "-V" || name == "--version") {
-            r.action = Request::version;
-            return r;
-        } else if (name == "--output" || arg.rfind("-o", 0) == 0) {
-            if (!take_value(r.output) || r.output.empty()) return failed("-o needs a file name");
-        } else if (name == "--format" || arg.rfind("-f", 0) == 0) {
-            if (!take_value(format)) return failed("-f needs pdf or text");
-        } else if (name == "--paper") {
-            if (!take_value(paper)) return failed("--paper needs a4 or letter");
-        } else {
-            return failed("unknown option " + arg);
-        }
+    switch (line.action) {
+        case console::CommandLine::help: r.action = Request::help; return r;
+        case console::CommandLine::version: r.action = Request::version; return r;
+        case console::CommandLine::usage_error: return failed(line.error);
+        case console::CommandLine::run: break;
     }
+    if (line.operands.size() > 1) return failed(_("only one INPUT may be given"));
+    if (!line.operands.empty()) r.input = line.operands[0];
+    if (line.has("output")) {
+        r.output = line.value("output");
+        if (r.output.empty()) return failed(_("-o needs a file name"));
+    }
+    r.force = line.has("force");
+    r.quiet = line.quiet;
+    const std::string format = line.value("format");
+    const std::string paper = line.value("paper");
 
     if (format == "pdf") r.format = Format::pdf;
     else if (format == "text" || format == "txt") r.format = Format::text;
-    else if (!format.empty()) return failed("unknown format " + format + " (pdf or text)");
+    else if (!format.empty() || line.has("format"))
+        return failed(console::format_text(_("unknown format '%s' (pdf or text)"), format.c_str()));
     else if (r.output != "-") {
         const std::string out = lower(r.output);
         if (ends_with(out, ".pdf")) r.format = Format::pdf;
         else if (ends_with(out, ".txt")) r.format = Format::text;
-        else return failed("cannot tell the format from " + r.output + "; give -f pdf or -f text");
+        else
+            return failed(console::format_text(_("cannot tell the format from %s; give -f pdf or -f text"),
+                                               r.output.c_str()));
     }
 
-    if (paper.empty() || paper == "a4" || paper == "A4") r.paper = Paper::a4;
+    if (paper.empty() && !line.has("paper")) r.paper = Paper::a4;
+    else if (paper == "a4" || paper == "A4") r.paper = Paper::a4;
     else if (paper == "letter") r.paper = Paper::letter;
-    else return failed("unknown paper " + paper + " (a4 or letter)");
+    else return failed(console::format_text(_("unknown paper '%s' (a4 or letter)"), paper.c_str()));
     return r;
 }
 

@@ -17,6 +17,11 @@ namespace {
 
 constexpr uint8_t esc = 0x1B;
 
+// Characters struck on one line before further strikes leave no more ink:
+// four times over the widest line.
+constexpr size_t max_line_strikes = 4 * 160;
+
+
 // International character set 5: the Swedish letters in place of twelve
 // ASCII characters.
 constexpr std::array<std::pair<uint8_t, char32_t>, 12> swedish = {{
@@ -41,18 +46,22 @@ bool on(uint8_t n) { return (n & 1) != 0; }
 
 class Printer {
 public:
-    explicit Printer(const InterpretOptions& options) : options_(options) {
+    Printer(const InterpretOptions& options, const PageSink& sink) : options_(options), sink_(sink) {
         initialise();
         page_.form_lines = form_lines_;
     }
 
-    std::vector<Page> run(std::string_view b) {
+    // Takes as much of b as holds whole characters and control sequences
+    // and returns how much that is: a sequence cut off at the end of b
+    // waits for the rest of the stream. Stops early once the page sink has
+    // refused a page.
+    size_t feed(std::string_view b) {
         size_t i = 0;
-        while (i < b.size()) {
+        while (i < b.size() && !stopped_) {
             const uint8_t c = static_cast<uint8_t>(b[i]);
             if (c == esc) {
                 const size_t len = escape_length(b.substr(i));
-                if (len == 0) break;  // cut off inside the sequence
+                if (len == 0) break;  // the rest of the sequence is still to come
                 escape(b.substr(i, len));
                 i += len;
                 continue;
@@ -67,8 +76,13 @@ public:
             control(c);
             ++i;
         }
-        if (!page_.lines.empty()) pages_.push_back(std::move(page_));
-        return std::move(pages_);
+        return i;
+    }
+
+    // The end of the stream: the page in progress goes out if it got print.
+    bool finish() {
+        if (!stopped_ && !page_.lines.empty()) hand_over();
+        return !stopped_;
     }
 
 private:
@@ -123,12 +137,19 @@ private:
     // full line and goes on on the next.
     void print(std::string_view text) {
         const int a = advance();
-        while (!text.empty()) {
+        while (!text.empty() && !stopped_) {
             if (x_ + a > form_width) line_feed();
-            Run& run = run_at_position(a);
             const size_t room = static_cast<size_t>((form_width - x_) / a);
             const size_t take = std::min(text.size(), room);
-            for (size_t k = 0; k < take; ++k) run.text.push_back(glyphs_[static_cast<uint8_t>(text[k])]);
+            // Striking the same line again and again (CR, BS) adds no new
+            // cells: past a bound the strikes leave no more ink, so that a
+            // page's size stays bounded whatever the stream.
+            current_line();  // a new line starts its count afresh
+            if (line_strikes_ + take <= max_line_strikes) {
+                Run& run = run_at_position(a);
+                for (size_t k = 0; k < take; ++k) run.text.push_back(glyphs_[static_cast<uint8_t>(text[k])]);
+                line_strikes_ += take;
+            }
             x_ += a * static_cast<int>(take);
             text.remove_prefix(take);
         }
@@ -147,7 +168,10 @@ private:
     }
 
     Line& current_line() {
-        if (page_.lines.empty() || page_.lines.back().row != row_) page_.lines.push_back(Line{row_, {}});
+        if (page_.lines.empty() || page_.lines.back().row != row_) {
+            page_.lines.push_back(Line{row_, {}});
+            line_strikes_ = 0;
+        }
         return page_.lines.back();
     }
 
@@ -163,10 +187,16 @@ private:
     }
     void end_page() {
         page_.ejected = true;
-        pages_.push_back(std::move(page_));
+        hand_over();
+        row_ = 0;
+    }
+    // The page goes to the sink and is forgotten here: one page at a time
+    // is all the interpreter holds.
+    void hand_over() {
+        if (!stopped_ && !sink_(page_)) stopped_ = true;
         page_ = Page{};
         page_.form_lines = form_lines_;
-        row_ = 0;
+        line_strikes_ = 0;
     }
     void tab() {
         for (int t : tabs_)
@@ -177,6 +207,7 @@ private:
     }
     void cancel_line() {
         if (!page_.lines.empty() && page_.lines.back().row == row_) page_.lines.pop_back();
+        line_strikes_ = 0;
         x_ = 0;
     }
     void set_form_lines(int lines) {
@@ -259,8 +290,10 @@ private:
     }
 
     const InterpretOptions options_;
-    std::vector<Page> pages_;
+    const PageSink& sink_;
+    bool stopped_ = false;
     Page page_;
+    size_t line_strikes_ = 0;  // characters struck on the current line
     Style style_;
     Pitch pitch_ = Pitch::pica;
     bool condensed_ = false;
@@ -277,7 +310,35 @@ private:
 }  // namespace
 
 std::vector<Page> interpret(std::string_view bytes, const InterpretOptions& options) {
-    return Printer(options).run(bytes);
+    std::vector<Page> pages;
+    const PageSink keep = [&](const Page& page) {
+        pages.push_back(page);
+        return true;
+    };
+    Printer printer(options, keep);
+    printer.feed(bytes);
+    printer.finish();
+    return pages;
+}
+
+bool interpret_stream(const StreamSource& source, const PageSink& sink, const InterpretOptions& options) {
+    Printer printer(options, sink);
+    // A control sequence cut by the end of a piece waits for the rest. The
+    // longest, raster graphics, is a few megabytes at most (escape_length
+    // measures every one), so this too stays bounded.
+    std::string carried;
+    std::string_view piece;
+    while (source(piece)) {
+        if (piece.empty()) continue;
+        if (carried.empty()) {
+            const size_t used = printer.feed(piece);
+            carried.assign(piece.substr(used));
+        } else {
+            carried.append(piece);
+            carried.erase(0, printer.feed(carried));
+        }
+    }
+    return printer.finish();
 }
 
 }  // namespace korvalis_print

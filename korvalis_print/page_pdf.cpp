@@ -89,6 +89,12 @@ cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned 
     return sink(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
+std::string status_text(cairo_status_t status) {
+    if (status == CAIRO_STATUS_SUCCESS) return "";
+    if (status == CAIRO_STATUS_WRITE_ERROR) return "write error";
+    return cairo_status_to_string(status);
+}
+
 }  // namespace
 
 PaperSize paper_size(Paper paper) {
@@ -105,47 +111,85 @@ PageGeometry page_geometry(Paper paper, int form_lines) {
     return PageGeometry{scale, (p.width_pt - form_w * scale) / 2, (p.height_pt - form_h * scale) / 2};
 }
 
-std::string write_pdf(const std::vector<Page>& pages, Paper paper, const PdfSink& sink,
-                      std::string& warning) {
+struct PdfPages::State {
+    Paper paper;
+    PdfSink sink;
     PdfFaces faces;
-    std::string error;
-    if (!load_pdf_faces(faces, error)) return error;
-    if (!faces.missing.empty())
-        warning = "the font " + faces.family + " has no glyph for: " + faces.missing;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    double pica_size = 1;
+    long pages = 0;
+};
 
-    const PaperSize size = paper_size(paper);
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-        write_to_sink, const_cast<PdfSink*>(&sink), size.width_pt, size.height_pt);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "korvalis-print");
-    cairo_t* cr = cairo_create(surface);
+PdfPages::PdfPages(Paper paper, PdfSink sink) : state_(new State{paper, std::move(sink), {}}) {}
+
+PdfPages::~PdfPages() {
+    if (!state_) return;
+    if (state_->cr) cairo_destroy(state_->cr);
+    if (state_->surface) {
+        // Given up half way: whatever cairo still has to say goes nowhere.
+        cairo_surface_destroy(state_->surface);
+    }
+    release_pdf_faces(state_->faces);
+}
+
+std::string PdfPages::start(std::string& warning) {
+    State& st = *state_;
+    std::string error;
+    if (!load_pdf_faces(st.faces, error)) return error;
+    if (!st.faces.missing.empty())
+        warning = "the font " + st.faces.family + " has no glyph for: " + st.faces.missing;
+    const PaperSize size = paper_size(st.paper);
+    st.surface = cairo_pdf_surface_create_for_stream(write_to_sink, &st.sink, size.width_pt, size.height_pt);
+    cairo_pdf_surface_set_metadata(st.surface, CAIRO_PDF_METADATA_CREATOR, "korvalis-print");
+    st.cr = cairo_create(st.surface);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(cr, options);
+    cairo_set_font_options(st.cr, options);
     cairo_font_options_destroy(options);
+    st.pica_size = pica_advance * unit_pt / st.faces.em_advance;
+    return status_text(cairo_surface_status(st.surface));
+}
 
-    Drawer drawer{cr, faces, pica_advance * unit_pt / faces.em_advance};
-    for (const Page& page : pages) {
-        const PageGeometry g = page_geometry(paper, page.form_lines);
-        cairo_save(cr);
-        cairo_translate(cr, g.left_pt, g.top_pt);
-        cairo_scale(cr, g.scale, g.scale);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        for (const Line& line : page.lines)
-            for (const Run& run : line.runs) drawer.run(line, run);
-        cairo_restore(cr);
-        cairo_show_page(cr);
-    }
-    if (pages.empty()) cairo_show_page(cr);
+bool PdfPages::add(const Page& page) {
+    State& st = *state_;
+    Drawer drawer{st.cr, st.faces, st.pica_size};
+    const PageGeometry g = page_geometry(st.paper, page.form_lines);
+    cairo_save(st.cr);
+    cairo_translate(st.cr, g.left_pt, g.top_pt);
+    cairo_scale(st.cr, g.scale, g.scale);
+    cairo_set_source_rgb(st.cr, 0, 0, 0);
+    for (const Line& line : page.lines)
+        for (const Run& run : line.runs) drawer.run(line, run);
+    cairo_restore(st.cr);
+    // The page is written out here; cairo keeps only what the document's
+    // end needs (the page's place, the glyphs used so far).
+    cairo_show_page(st.cr);
+    ++st.pages;
+    return cairo_surface_status(st.surface) == CAIRO_STATUS_SUCCESS;
+}
 
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    release_pdf_faces(faces);
-    if (status == CAIRO_STATUS_WRITE_ERROR) return "write error";
-    if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
-    return "";
+std::string PdfPages::finish() {
+    State& st = *state_;
+    if (st.pages == 0) cairo_show_page(st.cr);  // a PDF has at least one page
+    cairo_destroy(st.cr);
+    st.cr = nullptr;
+    cairo_surface_finish(st.surface);
+    const cairo_status_t status = cairo_surface_status(st.surface);
+    cairo_surface_destroy(st.surface);
+    st.surface = nullptr;
+    return status_text(status);
+}
+
+std::string write_pdf(const std::vector<Page>& pages, Paper paper, const PdfSink& sink,
+                      std::string& warning) {
+    PdfPages pdf(paper, sink);
+    std::string error = pdf.start(warning);
+    if (!error.empty()) return error;
+    for (const Page& page : pages)
+        if (!pdf.add(page)) break;
+    return pdf.finish();
 }
 
 }  // namespace korvalis_print

@@ -4,6 +4,7 @@
 // the paper and made smaller only as far as a printer's margins need.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,29 @@ PageGeometry page_geometry(Paper paper, int form_lines);
 
 // Receives the PDF's bytes as they are made; false stops with a write error.
 using PdfSink = std::function<bool(const unsigned char* data, unsigned size)>;
+
+// A PDF made page by page: each page added is drawn and written out to the
+// sink at once, so a document of any length takes the memory of one page
+// (and of the document's index, a few bytes a page).
+class PdfPages {
+public:
+    PdfPages(Paper paper, PdfSink sink);
+    ~PdfPages();
+    PdfPages(const PdfPages&) = delete;
+    PdfPages& operator=(const PdfPages&) = delete;
+
+    // Finds the fonts and begins the document: "" or a message. `warning`
+    // gets a note when the font lacks characters.
+    std::string start(std::string& warning);
+    // false once writing has failed (finish then says why).
+    bool add(const Page& page);
+    // Ends the document (one blank page when none was added): "" or a message.
+    std::string finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Writes the pages (one blank page when there are none). Returns "" or a
 // message. `warning` gets a note when the font lacks characters.

@@ -80,21 +80,23 @@ std::string line_text(const Line& line) {
     return out;
 }
 
+void append_page_text(std::string& out, const Page& page) {
+    int row = 0;
+    for (const Line& line : page.lines) {
+        out.append(static_cast<size_t>(line.row - row), '\n');
+        append_line(out, line);
+        out += '\n';
+        row = line.row + 1;
+    }
+    if (page.ejected) out += '\f';
+}
+
 std::string pages_text(const std::vector<Page>& pages) {
     std::string out;
     size_t lines = 0;
     for (const Page& page : pages) lines += page.lines.size();
     out.reserve(lines * 90);
-    for (const Page& page : pages) {
-        int row = 0;
-        for (const Line& line : page.lines) {
-            out.append(static_cast<size_t>(line.row - row), '\n');
-            append_line(out, line);
-            out += '\n';
-            row = line.row + 1;
-        }
-        if (page.ejected) out += '\f';
-    }
+    for (const Page& page : pages) append_page_text(out, page);
     return out;
 }
 

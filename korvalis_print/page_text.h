@@ -15,4 +15,8 @@ std::string line_text(const Line& line);
 
 std::string pages_text(const std::vector<Page>& pages);
 
+// One page's text, appended to out: what pages_text makes of it, so that a
+// stream is written page by page.
+void append_page_text(std::string& out, const Page& page);
+
 }  // namespace korvalis_print

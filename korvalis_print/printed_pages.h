@@ -8,6 +8,7 @@
 // from the top of the form, six to the inch.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,17 @@ struct InterpretOptions {
 // sequence ends at the last whole character; a last page that got no print
 // is left out.
 std::vector<Page> interpret(std::string_view bytes, const InterpretOptions& options = {});
+
+// Takes each page as it completes; false stops the interpreting.
+using PageSink = std::function<bool(const Page& page)>;
+// Gives the next piece of the stream: true with a piece (it may be empty),
+// false at the end of the stream.
+using StreamSource = std::function<bool(std::string_view& piece)>;
+
+// The same pages from a stream read piece by piece, each handed to `sink`
+// as soon as it is complete, so that only one page is held however long
+// the stream is. Returns false when the sink stopped it.
+bool interpret_stream(const StreamSource& source, const PageSink& sink, const InterpretOptions& options = {});
 
 // The length of the control sequence that starts with ESC at bytes[0] (ESC
 // and its command byte included, and any data it carries), or 0 when the

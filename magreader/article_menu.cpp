@@ -55,12 +55,24 @@ void draw_entries() {
         screen::write_at(1, drawing_row + static_cast<int>(i), texts::kremol_drawing[i]);
 }
 
+// A click on an article opens it as the arrows and Enter do.
+void menu_map(console::MouseMap& map) {
+    for (int i = 0; i < entry_count; ++i) {
+        console::KeyList keys = console::steps(selected, i, console::extended_key(console::scan::up),
+                                               console::extended_key(console::scan::down));
+        keys.push_back(console::plain_key(console::ascii::enter));
+        int row = first_entry_row + i;
+        map.add_spot(box_column, row, box_column + label_width - 1, row, keys);
+    }
+}
+
 }  // namespace
 
 void run() {
     selected = 0;
     draw_heading();
     draw_entries();
+    console::MouseScreen mouse(menu_map);
     for (;;) {
         // Keys are told apart by their last byte alone, so the capital
         // letters H and P move the bar like the arrows.

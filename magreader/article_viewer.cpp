@@ -41,6 +41,13 @@ console::PcKey wait_key_with_clock() {
     return console::read_key();
 }
 
+// The wheel scrolls three lines; the right button leaves as Space does.
+void viewer_map(console::MouseMap& map) {
+    map.wheel_up = console::repeated(console::extended_key(console::scan::up), 3);
+    map.wheel_down = console::repeated(console::extended_key(console::scan::down), 3);
+    map.right = {console::plain_key(' ')};
+}
+
 }  // namespace
 
 void run() {
@@ -51,6 +58,7 @@ void run() {
     // page does not move at all, so the view stays inside the store.
     const int last_top = std::max(0, LineStore::line_count - page_lines);
     bool redraw = true;
+    console::MouseScreen mouse(viewer_map);
     for (;;) {
         if (redraw) draw_page();
         draw_current_line();

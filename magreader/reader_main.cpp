@@ -19,6 +19,8 @@ constexpr uint32_t farewell_pause_ms = 500;
 void run() {
     // The reader never asks for typed text: no cursor on its screens.
     console::set_cursor_shape(console::cursor_invisible, 0);
+    // Presses and the wheel; the terminal gets its mouse back at the exit.
+    console::set_mouse_reporting(true);
     for (;;) {
         screen::set_colors(1, 0);
         screen::set_border(0);

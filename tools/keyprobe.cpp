@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
     put_text(2, 1, title, title_attr);
     put_text(2, 24, "Each key shows its PC code: a character, or 0,scan.", line_attr);
     if (mouse) console::set_mouse_reporting(true);
+    // Presses mean no keys here: they show as the buttons' state.
+    console::MouseScreen raw_mouse([](console::MouseMap& map) { map.right.clear(); });
 
     bool last_was_q = false;
     for (;;) {

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 echo "Building korvalis in build/ (the first time about a minute; later only what changed)..."
-cmake -S . -B build >/dev/null
+cmake -S . -B build -DKORVALIS_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target korvalis
 if [ ! -d build/sample-data ]; then
   mkdir -p build/sample-data

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test under CTest in both.
+# KORVALIS_WERROR=ON (as .ci/run sets it) makes every compiler warning fail
+# the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+bash tools/install-deps.sh --tests
 
 jobs=$(nproc 2>/dev/null || echo 2)
 # A compiler cache, when the machine has one, makes the second build and
@@ -15,11 +17,17 @@ for config in build build-asan; do
   sanitize=OFF
   [ "$config" = build-asan ] && sanitize=ON
   echo "=== $config"
-  cmake -S . -B "$config" -DKORVALIS_SANITIZE=$sanitize -DKORVALIS_TESTS=ON "${launcher[@]}" >/dev/null
-  # Only the compiler's and the build tool's own markers: a file name such
-  # as dos_errors_test.cpp.o is not an error.
-  cmake --build "$config" -j "$jobs" 2>&1 | grep -E '(error|warning):|\*\*\*|Error [0-9]' || true
-  cmake --build "$config" -j "$jobs" >/dev/null
+  cmake -S . -B "$config" -DKORVALIS_SANITIZE=$sanitize -DKORVALIS_TESTS=ON \
+    -DKORVALIS_WERROR="${KORVALIS_WERROR:-OFF}" "${launcher[@]}" >/dev/null
+  # Only the compiler's and the build tool's own markers are shown (a file
+  # name such as dos_errors_test.cpp.o is not an error); a failed build
+  # ends the run.
+  if ! cmake --build "$config" -j "$jobs" >"$config/build.log" 2>&1; then
+    grep -E '(error|warning):|\*\*\*|Error [0-9]' "$config/build.log" || tail -40 "$config/build.log"
+    echo "=== $config: the build failed" >&2
+    exit 1
+  fi
+  grep -E '(error|warning):' "$config/build.log" || true
   (cd "$config" && ctest --output-on-failure -j "$jobs") || status=1
 done
 exit $status

@@ -34,8 +34,8 @@ struct ScriptKey {
     console::PcKey key;
     int64_t delay_ms = 0;   // idle time before this key arrives
     bool together = false;  // arrives with the previous key (typed ahead)
-    bool mouse = false;     // a mouse click instead of a key
-    bool mouse_right = false;
+    bool mouse = false;     // a mouse press instead of a key
+    console::MousePress press{};
     bool pasted = false;    // text of a bracketed paste
 };
 
@@ -48,13 +48,19 @@ void reset(bool mono = false);
 ScriptKey key(uint8_t code);                    // a plain key
 ScriptKey ext(uint8_t scan);                    // an extended key
 ScriptKey after(int64_t delay_ms, ScriptKey k); // k after an idle pause
-ScriptKey click(bool right = false);            // a mouse button
+ScriptKey click(bool right = false);            // a mouse button at (1, 1)
+// A press of a button or a wheel step at a cell, as a terminal reports it.
+ScriptKey press(console::MouseButton button, int column, int row, uint8_t modifiers = 0);
+ScriptKey click_at(int column, int row);        // the left button
+ScriptKey right_click_at(int column, int row);
+ScriptKey wheel(bool up, int column, int row);
 void push(const ScriptKey& k);
 void push(std::initializer_list<ScriptKey> keys);
 // Each byte of a code page text as a plain key.
 void type(const std::string& text);
-// Terminal bytes through the key decoder (UTF-8 letters, escape sequences).
-// The keys of a bracketed paste arrive all at once, marked as pasted.
+// Terminal bytes through the key decoder (UTF-8 letters, escape sequences,
+// mouse reports). The keys of a bracketed paste arrive all at once, marked
+// as pasted; mouse presses arrive as presses (releases are dropped).
 void type_terminal(const std::string& bytes);
 size_t keys_left();
 

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "console/headless/headless.h"
+#include "console/input_queue.h"
 #include "console/key_decoder.h"
 #include "console/present_pacing.h"
 #include "console/printer.h"
@@ -25,7 +26,7 @@ struct Machine {
     std::time_t wall_base = 0;    // wall-clock seconds at now == 0
     std::deque<ScriptKey> script;
     int64_t script_clock = 0;     // when the last scripted key was read
-    std::deque<ScriptKey> queue;  // keys that have arrived
+    console::InputQueue queue;    // keys and presses that have arrived
     std::vector<Tone> tone_log;
     std::string printer;
     int printer_error = 0;
@@ -79,8 +80,9 @@ void deliver_due(int64_t until) {
             if (due > m.now) m.now = due;
         }
         bool dropped = next.mouse && !m.mouse_on;  // clicks nobody reports
-        if (!dropped) m.queue.push_back(next);
-        else m.script_clock = m.now;
+        if (dropped) m.script_clock = m.now;
+        else if (next.mouse) m.queue.push_press(next.press);
+        else m.queue.push_key(next.key, next.pasted);
         m.script.pop_front();
     }
 }
@@ -113,11 +115,20 @@ ScriptKey after(int64_t delay_ms, ScriptKey k) {
     k.delay_ms = delay_ms;
     return k;
 }
-ScriptKey click(bool right) {
+ScriptKey press(console::MouseButton button, int column, int row, uint8_t modifiers) {
     ScriptKey k;
     k.mouse = true;
-    k.mouse_right = right;
+    k.press.button = button;
+    k.press.column = column;
+    k.press.row = row;
+    k.press.modifiers = modifiers;
     return k;
+}
+ScriptKey click(bool right) { return press(right ? console::MouseButton::right : console::MouseButton::left, 1, 1); }
+ScriptKey click_at(int column, int row) { return press(console::MouseButton::left, column, row); }
+ScriptKey right_click_at(int column, int row) { return press(console::MouseButton::right, column, row); }
+ScriptKey wheel(bool up, int column, int row) {
+    return press(up ? console::MouseButton::wheel_up : console::MouseButton::wheel_down, column, row);
 }
 
 void push(const ScriptKey& k) { m.script.push_back(k); }
@@ -136,6 +147,13 @@ void type_terminal(const std::string& bytes) {
     console::decode_timeout(decoder, 1000, events);
     bool in_paste = false;
     for (const console::InputEvent& e : events) {
+        if (e.kind == console::InputEvent::mouse) {
+            ScriptKey k;
+            k.mouse = true;
+            if (console::mouse_press_of(e, 1, k.press)) push(k);
+            in_paste = false;
+            continue;
+        }
         if (e.kind != console::InputEvent::key_press) continue;
         ScriptKey k{e.key};
         k.pasted = e.pasted;
@@ -255,7 +273,7 @@ void present_if_due() {
 bool key_available() {
     headless::deliver_due(m.now);
     present_if_due();
-    return !m.queue.empty() && !m.queue.front().mouse;
+    return m.queue.key_ready();
 }
 
 bool wait_input_until(int64_t deadline_ms) {
@@ -268,36 +286,26 @@ bool wait_input_until(int64_t deadline_ms) {
     return !m.queue.empty();
 }
 
-bool next_key_pasted() { return key_available() && m.queue.front().pasted; }
+bool next_key_pasted() { return key_available() && m.queue.front_kept(); }
+
+void drop_typed_ahead() {
+    headless::deliver_due(m.now);
+    m.queue.drop_typed_ahead();
+}
 
 PcKey read_key() {
-    while (!key_available()) {
-        if (!m.queue.empty()) m.queue.pop_front();  // a click where a key is read
-        else wait_input_until(-1);
-    }
-    headless::ScriptKey k = m.queue.front();
-    m.queue.pop_front();
+    while (!key_available()) wait_input_until(-1);
     m.script_clock = m.now;
-    return k.key;
+    return m.queue.pop_key();
 }
 
 bool set_mouse_reporting(bool on) {
-    m.mouse_on = on;
-    return true;
+    m.mouse_on = on && !mouse_left_to_terminal();
+    return !mouse_left_to_terminal();
 }
 
-MouseStatus mouse_status() {
-    // A scripted click is a button that is down at the first poll after it
-    // arrives and up at the next.
-    MouseStatus s;
-    headless::deliver_due(m.now);
-    if (m.mouse_on && !m.queue.empty() && m.queue.front().mouse) {
-        if (m.queue.front().mouse_right) s.right = true; else s.left = true;
-        m.queue.pop_front();
-        m.script_clock = m.now;
-    }
-    return s;
-}
+// The programs take presses through the queue; nothing shows a raw mouse here.
+MouseStatus mouse_status() { return MouseStatus{}; }
 
 int64_t monotonic_ms() { return m.now; }
 
@@ -360,7 +368,7 @@ int printer_write(const uint8_t* data, size_t size, size_t* sent) {
         if (m.printer_owed_ms == 0) m.printer_owed_ms = m.printer_busy_ms;
         const int64_t until = m.now + m.printer_owed_ms;
         for (;;) {
-            if (!m.queue.empty() && !m.queue.front().mouse) {
+            if (m.queue.key_ready()) {
                 m.printer_owed_ms = std::max<int64_t>(1, until - m.now);
                 return printer_key_waiting;
             }

@@ -1,6 +1,6 @@
-// Terminal input: bytes from standard input through the key decoder into a
-// queue of PC keys, mouse reports into the mouse status, and the one
-// blocking wait that every wait of the console goes through.
+// Terminal input: bytes from standard input through the key decoder into
+// the input queue (keys and mouse presses in the order they came), and the
+// one blocking wait that every wait of the console goes through.
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +14,7 @@
 #include <deque>
 #include <vector>
 
+#include "console/input_queue.h"
 #include "console/key_decoder.h"
 #include "console/present_pacing.h"
 #include "console/terminal/terminal_internal.h"
@@ -23,11 +24,7 @@ namespace terminal {
 namespace {
 
 console::KeyDecoder decoder;
-struct QueuedKey {
-    console::PcKey key;
-    bool pasted;
-};
-std::deque<QueuedKey> keys;
+console::InputQueue queue;
 bool input_closed = false;
 constexpr uint8_t ctrl_backslash = 28;
 
@@ -35,7 +32,6 @@ bool mouse_on = false;
 bool left_down = false, right_down = false;
 // A button pressed and released between two polls still shows down once.
 bool left_latched = false, right_latched = false;
-bool press_waiting = false;
 int mouse_column = 1, mouse_row = 1;
 
 // The Linux console sends Ctrl+Left as plain Left; the kernel tells whether
@@ -71,17 +67,21 @@ void take(const console::InputEvent& e) {
         console::PcKey key = e.key;
         if (e.unmodified_cursor && state::linux_console && linux_ctrl_held())
             key = console::with_ctrl(key);
-        keys.push_back(QueuedKey{key, e.pasted});
+        queue.push_key(key, e.pasted);
         break;
     }
-    case console::InputEvent::mouse:
+    case console::InputEvent::mouse: {
         if (!mouse_on) break;
-        mouse_column = std::clamp(e.mouse_column, 1, console::screen_columns);
         // A viewport may show the page from its second row.
-        mouse_row = std::clamp(e.mouse_row + state::shown.view_top - 1, 1, console::screen_rows);
-        if (e.mouse_press) {
-            if (e.mouse_button == 0) left_down = left_latched = press_waiting = true;
-            if (e.mouse_button == 2) right_down = right_latched = press_waiting = true;
+        console::MousePress press;
+        if (console::mouse_press_of(e, state::shown.view_top, press)) {
+            mouse_column = press.column;
+            mouse_row = press.row;
+            if (press.button == console::MouseButton::left) left_down = left_latched = true;
+            if (press.button == console::MouseButton::right) right_down = right_latched = true;
+            queue.push_press(press);
+        } else if (e.mouse_press) {
+            break;
         } else if (e.mouse_button == 0) {
             left_down = false;
         } else if (e.mouse_button == 2) {
@@ -91,6 +91,7 @@ void take(const console::InputEvent& e) {
             left_down = right_down = false;
         }
         break;
+    }
     case console::InputEvent::undecodable:
         ring_bell();
         break;
@@ -147,22 +148,22 @@ void pump(int timeout_ms) {
     // The self-pipe is drained by handle_signals.
 }
 
-bool input_waiting() { return !keys.empty() || (mouse_on && press_waiting); }
+bool input_waiting() { return !queue.empty(); }
 
 // Keys (and clicks) that wait when the page disappears from a window made
 // too small were meant for a page the user no longer sees.
 void drop_keys() {
-    keys.clear();
-    press_waiting = left_latched = right_latched = false;
+    queue.clear();
+    left_latched = right_latched = false;
 }
 
 }  // namespace
 
 void reset_input() {
     decoder = console::KeyDecoder{};
-    keys.clear();
+    queue.clear();
     input_closed = false;
-    left_down = right_down = left_latched = right_latched = press_waiting = false;
+    left_down = right_down = left_latched = right_latched = false;
 }
 
 bool mouse_reporting_on() { return mouse_on; }
@@ -204,7 +205,7 @@ PrinterWake wait_for_printer(int fd, short events, int timeout_ms) {
         run_decoder_timeout();
         // Keys typed while the page cannot be seen are not acted on blind.
         if (too_small()) drop_keys();
-        if (!keys.empty()) return PrinterWake::key;
+        if (queue.key_ready()) return PrinterWake::key;
         console::present_if_due();
         int64_t now = console::monotonic_ms();
         if (deadline >= 0 && now >= deadline) return PrinterWake::timeout;
@@ -257,31 +258,38 @@ bool key_available() {
     run_decoder_timeout();
     if (too_small()) drop_keys();
     present_if_due();
-    return !keys.empty();
+    return queue.key_ready();
 }
 
 PcKey read_key() {
     using namespace terminal;
-    while (keys.empty() || too_small()) {
-        press_waiting = false;  // a click where a key is read
-        wait_until(-1, true);
-    }
-    press_waiting = false;
-    PcKey key = keys.front().key;
-    keys.pop_front();
-    return key;
+    while (!queue.key_ready() || too_small()) wait_until(-1, true);
+    return queue.pop_key();
 }
 
-bool next_key_pasted() { return key_available() && terminal::keys.front().pasted; }
+bool next_key_pasted() { return key_available() && terminal::queue.front_kept(); }
+
+void drop_typed_ahead() {
+    using namespace terminal;
+    if (!state::active) return;
+    handle_signals();
+    pump(0);
+    run_decoder_timeout();
+    queue.drop_typed_ahead();
+}
 
 bool wait_input_until(int64_t deadline_ms) { return terminal::wait_until(deadline_ms, true); }
 
 bool set_mouse_reporting(bool on) {
     using namespace terminal;
+    // The Linux console reports no mouse to programs (gpm keeps it): its
+    // terminal is left alone.
+    bool can = state::caps.mouse && !state::linux_console && !mouse_left_to_terminal();
+    on = on && can;
     if (on != mouse_on && state::active) write_all(mouse_sequence(on));
     mouse_on = on;
-    left_down = right_down = left_latched = right_latched = press_waiting = false;
-    return state::caps.mouse;
+    left_down = right_down = left_latched = right_latched = false;
+    return can;
 }
 
 MouseStatus mouse_status() {
@@ -295,7 +303,7 @@ MouseStatus mouse_status() {
     s.right = mouse_on && (right_down || right_latched);
     s.column = mouse_column;
     s.row = mouse_row;
-    left_latched = right_latched = press_waiting = false;
+    left_latched = right_latched = false;
     return s;
 }
 

@@ -5,6 +5,8 @@
 // PgDn, Home and End.
 #include <string>
 
+#include "console/console.h"
+
 #include "console/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
@@ -121,6 +123,36 @@ void act_on_key(GridMode mode, uint8_t key) {
     }
 }
 
+// The rows on the screen for the mouse: a click on a row (in data entry, on
+// a field of it) is the arrows that bring the bar there, so the window and
+// the bar move as with them; the wheel is three arrows.
+void grid_map(console::MouseMap& map) {
+    const console::PcKey up = console::extended_key(console::scan::up);
+    const console::PcKey down = console::extended_key(console::scan::down);
+    const bool editing = GridRun::mode == GridMode::edit;
+    const FieldLayout& layout = Database::layout;
+    const int32_t last = std::max<int32_t>(Database::row_count, Database::current_row);
+    for (int y = grid_window_top; y <= grid_window_bottom; ++y) {
+        const int32_t r = Database::current_row + (y - GridState::bar_row);
+        if (r < Database::first_row || r > last || r < 1) continue;
+        const console::KeyList rows = console::steps(GridState::bar_row, y, up, down);
+        if (!editing) {
+            map.add_spot(1, y, 80, y, rows);
+            continue;
+        }
+        for (int f = 1; f <= layout.field_count; ++f) {
+            console::KeyList keys = rows;
+            for (console::PcKey k : console::steps(Database::current_field, f,
+                                                   console::extended_key(console::scan::left),
+                                                   console::extended_key(console::scan::right)))
+                keys.push_back(k);
+            map.add_spot(layout.starts[f], y, layout.starts[f] + layout.lengths[f] - 1, y, keys);
+        }
+    }
+    map.wheel_up = console::repeated(up, 3);
+    map.wheel_down = console::repeated(down, 3);
+}
+
 }  // namespace
 
 void run_grid(GridMode mode) {
@@ -136,14 +168,18 @@ void run_grid(GridMode mode) {
 
     uint8_t key;
     do {
-        if (mode == GridMode::edit) {
-            edit_cell(Database::current_field);
-            key = LineEditor::end_key;
-            last_key.code = key;
-            if (key != Key::esc) Database::store_work_row(Database::current_row);
-        } else {
-            wait_key();
-            key = last_key.code;
+        {
+            // The map lives while the grid waits; its commands publish their own.
+            console::MouseScreen mouse(grid_map);
+            if (mode == GridMode::edit) {
+                edit_cell(Database::current_field);
+                key = LineEditor::end_key;
+                last_key.code = key;
+                if (key != Key::esc) Database::store_work_row(Database::current_row);
+            } else {
+                wait_key();
+                key = last_key.code;
+            }
         }
         act_on_key(mode, key);
         if (mode == GridMode::edit)

@@ -7,6 +7,7 @@
 
 #include "console/files.h"
 #include "console/keys.h"
+#include "console/mouse.h"
 #include "korvalis/screen/io_error.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
@@ -152,6 +153,40 @@ bool is_move_key(const KeyEvent& k) {
     }
 }
 
+// The names on the page for the mouse: a click on a name is the arrows that
+// bring the highlight there (along its line, then up or down), a click on
+// the highlighted name is Enter; beside the window Esc; the wheel moves
+// three entries.
+void picker_map(console::MouseMap& map) {
+    namespace sc = console::scan;
+    map.set_window(win.column, win.row, win.right() + 1, win.row + win.lines + 1);
+    map.outside = {console::plain_key(console::ascii::esc)};
+    map.wheel_up = console::repeated(console::extended_key(sc::left), 3);
+    map.wheel_down = console::repeated(console::extended_key(sc::right), 3);
+    if (count < 1) return;
+    const int last = std::min(count, win.top + win.page() - 1);
+    for (int e = win.top; e <= last; ++e) {
+        console::KeyList keys;
+        if (e == selected) {
+            keys.push_back(console::plain_key(console::ascii::enter));
+        } else {
+            const int line_of = (selected - win.top) / win.columns, line_to = (e - win.top) / win.columns;
+            const int col_of = (selected - win.top) % win.columns, col_to = (e - win.top) % win.columns;
+            // Up first and Down last, so every step lands on an entry (the
+            // last line may be short).
+            const console::KeyList across = console::steps(col_of, col_to, console::extended_key(sc::left),
+                                                           console::extended_key(sc::right));
+            const console::KeyList vertical = console::steps(line_of, line_to, console::extended_key(sc::up),
+                                                             console::extended_key(sc::down));
+            keys = line_to < line_of ? vertical : across;
+            const console::KeyList& rest = line_to < line_of ? across : vertical;
+            keys.insert(keys.end(), rest.begin(), rest.end());
+        }
+        map.add_spot(win.cell_column(e), win.cell_row(e), win.cell_column(e) + shown_width - 1, win.cell_row(e),
+                     keys);
+    }
+}
+
 // Changes the current directory with the retry dialog; false when the user
 // gave up.
 bool enter_directory(const std::string& path) {
@@ -203,7 +238,10 @@ void pick(std::string& result, int column, int row, int columns, int lines, int 
 
     if (go_on && list_directory(name_mask)) {
         for (;;) {
-            wait_key();
+            {
+                console::MouseScreen mouse(picker_map);
+                wait_key();
+            }
             if (is_move_key(last_key)) {
                 highlight(false);
                 move(last_key.code);

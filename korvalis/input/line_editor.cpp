@@ -303,9 +303,40 @@ struct Running {
 
 }  // namespace
 
+// The field being edited, added to the map of the dialog around it: a click
+// on a character moves the cursor there with the keys that move it (the
+// cursor never goes past the end of the text, as with the keys).
+void add_field_to_map(console::MouseMap& map, bool plain_arrows_in_field) {
+    if (field.mode == InputMode::decimal) return;  // its cursor does not move
+    const console::PcKey back = console::extended_key(plain_arrows_in_field ? console::scan::left
+                                                                              : console::scan::ctrl_left);
+    const console::PcKey forward = console::extended_key(plain_arrows_in_field ? console::scan::right
+                                                                                 : console::scan::ctrl_right);
+    for (int c = 0; c < field.shown; ++c) {
+        const int target = field.first + c;
+        console::KeyList keys;
+        for (int p = field.cursor; p > target;) {
+            int q = detail::previous_input(p);
+            if (q < 1) break;
+            keys.push_back(back);
+            p = q;
+        }
+        for (int p = field.cursor; p < target;) {
+            int q = detail::next_input(p + 1);
+            if (q > field.end || q > target) break;
+            keys.push_back(forward);
+            p = q;
+        }
+        map.add_spot(field.column + c, field.row, field.column + c, field.row, keys);
+    }
+}
+
 void edit(int column, int row, int width, InputMode mode, uint8_t fill,
           const std::string& field_template, bool keep_initial, bool beep_on_error,
           bool keep_template_chars, bool plain_arrows_in_field) {
+    console::MouseScreen mouse(
+        [plain_arrows_in_field](console::MouseMap& map) { add_field_to_map(map, plain_arrows_in_field); },
+        console::MouseLayer::add);
     const Running edit_running;
     show_cursor();
     start_field(column, row, width, mode, fill, field_template, keep_initial, beep_on_error);

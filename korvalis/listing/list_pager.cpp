@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/console.h"
 #include "console/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
@@ -160,7 +161,14 @@ void run_filtered_pager() {
     bar();
     uint8_t key;
     do {
-        wait_key();
+        {
+            // The wheel pages.
+            console::MouseScreen mouse([](console::MouseMap& map) {
+                map.wheel_up = {console::extended_key(scan::page_up)};
+                map.wheel_down = {console::extended_key(scan::page_down)};
+            });
+            wait_key();
+        }
         // The key read here decides; a dialog's own Esc does not end the pager.
         key = last_key.code;
         switch (key) {

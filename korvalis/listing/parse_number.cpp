@@ -3,12 +3,13 @@
 // with right alignment on, or exactly as long as the field.
 //
 // The point is always '.', whatever locale the terminal backend took over:
-// the conversions below are std::from_chars and std::to_chars, which never
-// look at the locale (strtod and printf follow LC_NUMERIC, and a decimal
-// comma would silently cut every price at its point).
-#include <charconv>
+// the conversions are the console's locale-free ones (strtod and printf
+// follow LC_NUMERIC, and a decimal comma would silently cut every price at
+// its point).
 #include <cmath>
 #include <string>
+
+#include "console/decimal_text.h"
 
 #include "korvalis/listing/sum_count.h"
 
@@ -53,11 +54,10 @@ ParsedNumber parse_number(const std::string& text) {
     if (digits != 0) mantissa += "e" + std::to_string(exponent);
     double value = 0.0;
     if (digits != 0) {
-        // from_chars takes no '+'.
+        // The conversion takes no '+'.
         const char* first = mantissa.data() + (mantissa[0] == '+' ? 1 : 0);
         const char* last = mantissa.data() + mantissa.size();
-        const std::from_chars_result r = std::from_chars(first, last, value);
-        if (r.ec != std::errc() || r.ptr != last) return fail(n - 1);
+        if (!console::parse_decimal(first, last, value)) return fail(n - 1);
     }
     if (!std::isfinite(value) || std::fabs(value) > largest) return fail(n - 1);
     return ParsedNumber{value, 0};
@@ -66,10 +66,7 @@ ParsedNumber parse_number(const std::string& text) {
 std::string format_sum(double sum) {
     // Two decimals, right-aligned in 10 columns, as printf's "%10.2f" in
     // the C locale.
-    char buffer[64];
-    const std::to_chars_result r =
-        std::to_chars(buffer, buffer + sizeof buffer, sum, std::chars_format::fixed, 2);
-    std::string text(buffer, r.ec == std::errc() ? r.ptr : buffer);
+    std::string text = console::fixed_decimals(sum, 2);
     if (text.size() < 10) text.insert(0, 10 - text.size(), ' ');
     return text;
 }

@@ -3,49 +3,18 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "korvalis/screen/key_wait.h"
+#include "korvalis/screen/message_window.h"
 
 KeyEvent last_key;
 
-namespace MouseState {
-bool present = false;
-bool left = false;
-bool right = false;
-int column = 1;
-int row = 1;
-}  // namespace MouseState
-
-namespace {
-bool button_down() { return MouseState::present && (MouseState::left || MouseState::right); }
-
-}  // namespace
-
-void discard_waiting_keys() {
-    // Pasted text is typed, never dropped: the keys typed ahead before it go.
-    while (console::key_available() && !console::next_key_pasted()) console::read_key();
-}
-
-void mouse_poll() {
-    if (!MouseState::present) return;
-    console::MouseStatus s = console::mouse_status();
-    MouseState::left = s.left;
-    MouseState::right = s.right;
-    MouseState::column = s.column;
-    MouseState::row = s.row;
-}
-
-void mouse_off() {
-    MouseState::present = false;
-    MouseState::left = MouseState::right = false;
-    console::set_mouse_reporting(false);
-}
+void discard_waiting_keys() { console::drop_typed_ahead(); }
 
 void idle_wait() {
     last_key.code = 0;
     for (;;) {
         int noted = console::time_of_day().second;
         int idle = 0;
-        mouse_poll();
-        while (!console::key_available() && !button_down() && idle <= saver_idle_seconds) {
+        while (!console::key_available() && idle <= saver_idle_seconds) {
             // Sleep until input or the next second; nothing spins here.
             console::wait_input_until(console::monotonic_ms() + console::ms_to_next_second());
             int second = console::time_of_day().second;
@@ -54,37 +23,46 @@ void idle_wait() {
                 noted = second;
                 ++idle;
             }
-            mouse_poll();
         }
         if (idle > saver_idle_seconds) {
             screen_saver();
             // The key that ended the saver only ends the saver.
             discard_waiting_keys();
         }
-        if (button_down()) last_key.code = MouseState::right ? console::ascii::esc : 255;
-        if (console::key_available() || button_down()) break;
-    }
-    while (button_down()) {
-        console::delay_ms(10);
-        mouse_poll();
+        if (console::key_available()) break;
     }
 }
 
 void wait_key() {
     idle_wait();
-    if (console::key_available()) {
-        console::PcKey k = console::read_key();
-        last_key.extended = k.extended;
-        last_key.code = k.code;
-    } else {
-        last_key.extended = false;
-    }
+    console::PcKey k = console::read_key();
+    last_key.extended = k.extended;
+    last_key.code = k.code;
     // Keys that piled up while the program was busy are dropped, so a held
-    // arrow never runs ahead of the screen; a paste goes on key by key.
+    // arrow never runs ahead of the screen; a paste, and the rest of a
+    // click's keys, go on key by key.
     discard_waiting_keys();
 }
 
+namespace {
+
+// The question's window for the mouse: a click on the I or the N of its
+// "I/N" answers so; beside the window is Esc, which answers N.
+void question_map(console::MouseMap& map) {
+    const MessageWindow& w = last_message;
+    map.set_window(w.left, w.top, w.right, w.bottom);
+    map.outside = {console::plain_key(console::ascii::esc)};
+    size_t at = w.text.rfind("I/N");
+    if (at == std::string::npos) return;
+    const int column = w.text_column + static_cast<int>(at);
+    map.add_spot(column, w.row, column, w.row, {console::plain_key('I')});
+    map.add_spot(column + 2, w.row, column + 2, w.row, {console::plain_key('N')});
+}
+
+}  // namespace
+
 void wait_yes_no() {
+    console::MouseScreen mouse(question_map);
     for (;;) {
         wait_key();
         uint8_t c = last_key.code;

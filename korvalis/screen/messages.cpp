@@ -1,11 +1,14 @@
 // One-line messages in a framed window, and the standard warning.
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
+#include "korvalis/screen/message_window.h"
 #include "korvalis/screen/settings.h"
 
 void show_message(const std::string& text, int row, int background, int frame_color,
                   int text_color) {
     int len = static_cast<int>(text.size());
+    last_message = MessageWindow{(78 - len) / 2, row - 1, (78 - len) / 2 + len + 3, row + 1,
+                                 (80 - len) / 2 + 1, row, text};
     uint8_t saved = text_attr();
     draw_frame((78 - len) / 2, row - 1, len + 4, 3, 3, background, frame_color);
     set_text_color(text_color);
@@ -16,6 +19,8 @@ void show_message(const std::string& text, int row, int background, int frame_co
     set_text_attr(saved);
     key_click(500, 30);
 }
+
+MessageWindow last_message;
 
 void show_message_and_wait(const std::string& text) {
     save_work_area();

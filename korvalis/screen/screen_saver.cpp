@@ -63,6 +63,12 @@ void screen_saver() {
     const int saved_view = console::view_top();
     hide_cursor();
 
+    // Any button or wheel step ends the saver like a key (and like a key it
+    // is then dropped).
+    console::MouseScreen blank_page([](console::MouseMap& map) {
+        map.add_spot(1, 1, 80, 25, {console::plain_key(any_button_code)});
+        map.middle = map.wheel_up = map.wheel_down = {console::plain_key(any_button_code)};
+    });
     Snake snake;
     set_text_color(14);
     set_text_background(0);
@@ -70,10 +76,8 @@ void screen_saver() {
 
     for (;;) {
         snake_step(snake);
-        mouse_poll();
         wait_ticks(1);
         if (console::key_available()) break;
-        if (MouseState::present && (MouseState::left || MouseState::right)) break;
     }
 
     set_text_attr(saved_attr);

@@ -27,7 +27,9 @@ void screen_init() {
     ScreenState::startup_cursor_row = where_y();
     ScreenState::startup_break_check = ScreenState::break_check;
     set_typematic(0);
-    MouseState::present = console::set_mouse_reporting(true);
+    // Presses and the wheel for the whole run; the terminal gets its mouse
+    // back with the rest of its modes at every way out.
+    console::set_mouse_reporting(true);
 }
 
 void hide_cursor() { set_cursor_shape(console::cursor_invisible, 0); }

@@ -2,6 +2,7 @@
 // help rows that the commands also use are in korvalis/screen/menu_state.h.
 #pragma once
 #include "korvalis/screen/menu_state.h"
+#include "console/mouse.h"
 
 namespace PullDownGeometry {
 struct Box {
@@ -21,6 +22,9 @@ void compute_menu_columns();
 enum class LabelStyle { normal, selected };
 void draw_menu_label(LabelStyle style);
 void run_menu_bar();
+// The menu words of row 2 on a mouse map: a click on one gives `before`
+// (what gets back to the menu bar) and the word's letter.
+void add_menu_words(console::MouseMap& map, const console::KeyList& before);
 void switch_menu();
 void load_pull_down();
 void draw_pull_down();

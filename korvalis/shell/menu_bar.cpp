@@ -2,6 +2,7 @@
 // seven main menus.
 #include <string>
 
+#include "console/console.h"
 #include "console/keys.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
@@ -33,6 +34,15 @@ int hotkey_menu(uint8_t code) {
 }
 
 }  // namespace
+
+void add_menu_words(console::MouseMap& map, const console::KeyList& before) {
+    for (int m = 1; m <= menu_count; ++m) {
+        console::KeyList keys = before;
+        keys.push_back(console::plain_key(static_cast<uint8_t>(MenuTexts::labels[m][0])));
+        int column = MenuState::columns[m];
+        map.add_spot(column, bar_row, column + static_cast<int>(MenuTexts::labels[m].size()) - 1, bar_row, keys);
+    }
+}
 
 void reset_menu_state() {
     MenuState::menu = 1;
@@ -94,7 +104,11 @@ void switch_menu() {
 
 void run_menu_bar() {
     for (;;) {
-        wait_key();
+        {
+            // A menu word opens its pull-down as its letter does.
+            console::MouseScreen bar([](console::MouseMap& map) { add_menu_words(map, {}); });
+            wait_key();
+        }
         if (last_key.extended) {
             if (last_key.code >= scan::f1 && last_key.code <= scan::f10) show_information();
             switch_menu();

@@ -57,8 +57,6 @@ void program_init() {
     if (!row_fits_in_memory()) fatal_exit(std::string(MenuTexts::no_memory));
     compute_menu_columns();
     build_main_screen();
-    // From here on only the keyboard ends a key wait.
-    mouse_off();
 }
 
 void program_shutdown() {

@@ -2,6 +2,7 @@
 // the key loop and the dispatch of a chosen entry to its command.
 #include <string>
 
+#include "console/console.h"
 #include "console/keys.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
@@ -53,6 +54,22 @@ void run_entry(int menu, int item) {
     }
 }
 
+// The open pull-down for the mouse: an entry is chosen as the arrows and
+// Enter choose it; another menu word is Esc and its letter; a click beside
+// the pull-down closes it as Esc does.
+void pull_down_map(console::MouseMap& map) {
+    const PullDownGeometry::Box& box = PullDownGeometry::boxes[MenuState::menu];
+    map.set_window(box.left - 1, 3, box.left + box.frame_width - 2, 2 + box.frame_height);
+    map.outside = {console::plain_key(console::ascii::esc)};
+    add_menu_words(map, {console::plain_key(console::ascii::esc)});
+    for (int i = 1; i <= MenuState::item_count; ++i) {
+        console::KeyList keys = console::steps(MenuState::item, i, console::extended_key(console::scan::up),
+                                               console::extended_key(console::scan::down));
+        keys.push_back(console::plain_key(console::ascii::enter));
+        map.add_spot(MenuState::left, i + 3, MenuState::left + MenuState::width - 1, i + 3, keys);
+    }
+}
+
 }  // namespace
 
 void load_pull_down() {
@@ -94,7 +111,10 @@ void run_pull_down() {
     draw_pull_down();
     do {
         set_help(2, 0);
-        wait_key();
+        {
+            console::MouseScreen pull_down(pull_down_map);
+            wait_key();
+        }
         if (last_key.extended && (last_key.code == scan::up || last_key.code == scan::down)) {
             key_click(300, 20);
             paint_bar(MenuState::left, MenuState::item + 3, MenuState::width, 0, 7);

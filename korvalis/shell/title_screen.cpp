@@ -2,6 +2,8 @@
 // function key opens from the menu bar.
 #include <string>
 
+#include "console/console.h"
+
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/shell/menu.h"
@@ -29,7 +31,14 @@ void show_title() {
     set_text_background(1);
     write_at(1, 24, MenuTexts::title_prompt);
     key_click(600, 20);
-    wait_key();
+    {
+        // Any button dismisses the title as a key does.
+        console::MouseScreen title([](console::MouseMap& map) {
+            map.add_spot(1, 1, 80, 25, {console::plain_key(any_button_code)});
+            map.middle = {console::plain_key(any_button_code)};
+        });
+        wait_key();
+    }
     last_key.code = 0;
     // The box and its shadow dissolve back into the main screen.
     dissolve_restore(22, 8, 40, 7, 6);

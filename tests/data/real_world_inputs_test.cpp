@@ -73,7 +73,7 @@ const std::vector<Input> inputs = {
     {"the same without it", "names.csv", "N\n\xC5\x90rs\xC3\xA9g\nS\xC3\xB8ren\n", {}, {},
      "names.csv:2:1: row 1, column 1 (N): the value holds '\xC5\x90' (U+0150), which the code page lacks; "
      "--closest or --replace-unknown replaces it",
-     true, 2},
+     true, 3},
     {"Greek has no closest letter", "greek.csv", "N\n\xCE\xB2\n", {"--closest"}, {}, "'\xCE\xB2' (U+03B2)", true, 2},
     {"a long value with --truncate", "long.csv", "A,B\nshort," + long_value + "\n", {"--truncate"},
      {{"short", std::string(74, 'x')}}, "; 1 value cut to the field's length"},

@@ -94,8 +94,10 @@ env -u PGCLIENTENCODING psql -X -q -v ON_ERROR_STOP=1 -h "$work/pg" -p "$port" -
 env -u PGCLIENTENCODING psql -X -q -v ON_ERROR_STOP=1 -h "$work/pg" -p "$port" -U kd -d latin2db -f trukk_pg.sql
 expect "LATIN2 database letters" \
   "$(PGCLIENTENCODING=UTF8 psql_latin2 -tA -c 'SELECT "Mondás ""idézet""" FROM "TRUKK"')" "ő ű Á"
+# A client that talks LATIN2 sends its query in LATIN2 too.
+latin2_query=$(printf '%s' 'SELECT "Mondás ""idézet""" FROM "TRUKK"' | iconv -f UTF-8 -t LATIN2)
 expect "LATIN2 database, as LATIN2" \
-  "$(PGCLIENTENCODING=LATIN2 psql_latin2 -tA -c 'SELECT "Mondás ""idézet""" FROM "TRUKK"' | iconv -f LATIN2 -t UTF-8)" \
+  "$(PGCLIENTENCODING=LATIN2 psql_latin2 -tA -c "$latin2_query" | iconv -f LATIN2 -t UTF-8)" \
   "ő ű Á"
 expect "LATIN2 database after two runs" "$(psql_latin2 -tA -c 'SELECT count(*) FROM "TRUKK"')" 1
 echo "PASS"

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The README's install list names every package the scripts install: each
-# line of tools/packages.txt and the optional ones of tools/install-deps.sh
-# (wanted+=(...)), each written as `name` in README.md.
+# The README's install lists name every package the scripts install: each
+# line of tools/packages.txt (building and running) and of
+# tools/packages-test.txt (the tests) and tools/packages-web.txt (the
+# browser build), and the optional ones of
+# tools/install-deps.sh (wanted+=(...)), each written as `name` in
+# README.md; and the first command's list names no test package.
 # Usage: test_readme_install_list.sh SOURCE_DIR
 set -uo pipefail
 src=$(cd "$1" && pwd)
-packages=$(sed -e 's/#.*//' "$src/tools/packages.txt" | awk 'NF { print $1 }')
+packages=$(sed -e 's/#.*//' "$src/tools/packages.txt" "$src/tools/packages-test.txt" \
+           "$src/tools/packages-web.txt" | awk 'NF { print $1 }')
 optional=$(sed -n 's/.*wanted+=(\([^)]*\)).*/\1/p' "$src/tools/install-deps.sh" | tr ' ' '\n' |
            grep -v '^"' | grep -v '^$')
 missing=()

@@ -60,6 +60,20 @@ expect_ended_by_sigterm() {
 
 # The printer command writes its pid, then becomes the command itself.
 cmdpid="$work/cmdpid"
+fifo="$work/printer.fifo"
+reader=""
+# Whatever ends the test (a failure included), the printer command, which
+# runs in a session of its own, and the FIFO's reader go with it. The
+# reader's dd holds the FIFO open itself: a byte written through a
+# read-write descriptor (which never blocks) lets it end.
+stop_printer_helpers() {
+    [ -s "$cmdpid" ] && kill "$(cat "$cmdpid")" 2>/dev/null
+    if [ -n "$reader" ]; then
+        kill "$reader" 2>/dev/null
+        [ -p "$fifo" ] && { printf x >&4; } 4<>"$fifo"
+    fi
+}
+trap 'stop_printer_helpers; e2e_cleanup; rm -rf "$work"' EXIT
 holding_command="|echo \$\$ > $cmdpid; exec sleep 600"
 command_running() { [ -s "$cmdpid" ] && kill -0 "$(cat "$cmdpid")" 2>/dev/null; }
 command_gone() { ! command_running; }
@@ -124,7 +138,6 @@ e2e_stop
 echo "ok: a |command target gets end of file after the list, while korvalis runs"
 
 # ---- a FIFO read slowly --------------------------------------------------------
-fifo="$work/printer.fifo"
 got="$work/got"
 mkfifo "$fifo"
 # 16 KB every 0.3 s, until the form feed that ends the list has come.

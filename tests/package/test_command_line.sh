@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The command line of korvalis and magreader: --help and --version answer on
-# standard output and exit 0 without a terminal (no escape byte reaches the
-# output, and no TERM is needed); a start folder that does not exist is
-# refused with a message and status 1; anything else is a usage error (2).
+# The shared command line of the commands: --help/-h and --version/-V answer
+# on standard output and exit 0 without a terminal (no escape byte reaches
+# the output, and no TERM is needed), 1 when that output cannot be written;
+# a usage error is one line and "Try '... --help'" with status 2; "--" ends
+# the options. korvalis and magreader: a start folder that does not exist is
+# refused with a message and status 1, and without a terminal on standard
+# input and output they refuse to start (one line, status 1).
 # Usage: test_command_line.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -27,13 +30,45 @@ expect() {
 
 version=$(sed -n 's/^project(korvalis VERSION \([0-9.]*\).*/\1/p' "$2/CMakeLists.txt")
 [ -n "$version" ] || fail "no version in CMakeLists.txt"
+try_line="^Try '[a-z-]+ --help' for more information\.\$"
+# one_line_error PROGRAM ARGS...: status 2, exactly two lines on stderr.
+one_line_error() {
+    local program=$1 err
+    shift
+    err=$(env -u TERM "$build/$program" "$@" </dev/null 2>&1 >/dev/null)
+    [ "$?" = 2 ] || fail "$program $*: status not 2"
+    [ "$(printf '%s\n' "$err" | wc -l)" = 2 ] || fail "$program $*: not one line and the hint: $err"
+    printf '%s\n' "$err" | tail -1 | grep -qE "$try_line" || fail "$program $*: no hint: $err"
+}
+
+for program in korvalis magreader korvalis-print; do
+    [ -x "$build/$program" ] || continue
+    for help in --help -h; do expect "$program" 0 "^Usage: $program \[OPTION\]\.\.\." '' $help; done
+    for flag in --version -V; do expect "$program" 0 "^$program $version\$" '' $flag; done
+    expect "$program" 2 '' "^$program: unknown option '--frobnicate'\$" --frobnicate
+    expect "$program" 2 '' "^$program: option '--help' takes no value\$" --help=foo
+    for args in --frobnicate --help=foo -Z; do one_line_error "$program" $args; done
+    "$build/$program" --help >/dev/full 2>/dev/null
+    [ "$?" = 1 ] || fail "$program --help >/dev/full: status not 1"
+done
+
 for program in korvalis magreader; do
-    expect "$program" 0 "^Usage: $program \[FOLDER\]" '' --help
-    expect "$program" 0 "^$program $version\$" '' --version
-    expect "$program" 2 '' "unknown option: --frobnicate" --frobnicate
     expect "$program" 2 '' "only one folder" /tmp /tmp
     expect "$program" 1 '' "/no/such/folder: No such file or directory" /no/such/folder
+    expect "$program" 1 '' "/no/such/folder: No such file or directory" -- /no/such/folder
     expect "$program" 2 '' "not a folder" "$2/CMakeLists.txt"
+    # No terminal: one line, status 1, and nothing written to the output.
+    expect "$program" 1 '' "^$program: standard input is not a terminal" /tmp
+    if command -v script >/dev/null; then
+        out=$(mktemp)
+        TERM=xterm script -qec "'$build/$program' /tmp >'$out' 2>&1" /dev/null </dev/null >/dev/null
+        status=$?
+        [ "$status" = 1 ] || fail "$program >file: status $status, wanted 1"
+        grep -q "^$program: standard output is not a terminal" "$out" \
+            || fail "$program >file: $(head -c 300 "$out")"
+        [ "$(wc -l <"$out")" = 1 ] || fail "$program >file: more than the one line"
+        rm -f "$out"
+    fi
 done
 
 [ "$failures" = 0 ] && echo "command line: all cases passed"

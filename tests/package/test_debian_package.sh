@@ -20,7 +20,8 @@ failures=0
 for path in ./usr/bin/korvalis ./usr/bin/magreader \
             ./usr/share/man/man1/korvalis.1.gz ./usr/share/man/hu/man1/korvalis.1.gz \
             ./usr/share/korvalis/data/KONYVTAR.KDT ./usr/share/korvalis/issue01/pc1 \
-            ./usr/share/doc/korvalis/copyright ./usr/share/doc/korvalis/changelog.gz; do
+            ./usr/share/doc/korvalis/copyright ./usr/share/doc/korvalis/changelog.gz \
+            ./usr/share/locale/hu/LC_MESSAGES/korvalis.mo; do
     grep -qxF "$path" "$out/contents" || { echo "FAIL: package lacks $path"; failures=$((failures + 1)); }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -34,6 +35,24 @@ if command -v lintian >/dev/null; then
     if grep -q '^E:' "$out/lintian.log"; then echo "FAIL: lintian reports errors"; failures=$((failures + 1)); fi
 else
     echo "lintian is not installed: not run"
+fi
+# A release build carries the distribution's hardening (sanitizer builds do
+# not, and are not asked to).
+if grep -q '^KORVALIS_SANITIZE:BOOL=OFF' "$build/CMakeCache.txt" && grep -q '^KORVALIS_HARDEN:BOOL=ON' "$build/CMakeCache.txt"; then
+    if [ -f "$out/lintian.log" ] && grep -E '(hardening-no-|hardening-)' "$out/lintian.log"; then
+        echo "FAIL: lintian reports missing hardening"; failures=$((failures + 1))
+    fi
+    if command -v hardening-check >/dev/null; then
+        for program in korvalis magreader korvalis-data korvalis-print; do
+            report=$(hardening-check "$build/$program" 2>&1)
+            echo "$report"
+            if echo "$report" | grep -E '^ (Position Independent Executable|Stack protected|Fortify Source functions|Read-only relocations|Immediate binding):' | grep -q ': no'; then
+                echo "FAIL: $program is not hardened"; failures=$((failures + 1))
+            fi
+        done
+    else
+        echo "hardening-check is not installed: not run"
+    fi
 fi
 [ "$failures" = 0 ] && echo "package: contents and dependencies as expected"
 exit $((failures > 0))

@@ -23,6 +23,7 @@ need share/doc/korvalis/README.md
 need share/doc/korvalis/copyright
 need share/man/hu/man1/korvalis.1.gz
 need share/man/hu/man1/magreader.1.gz
+need share/locale/hu/LC_MESSAGES/korvalis.mo
 programs=(korvalis magreader)
 for extra in korvalis-data korvalis-print; do
     [ -x "$build/$extra" ] && programs+=("$extra")
@@ -32,6 +33,12 @@ for program in "${programs[@]}"; do
     need "share/man/man1/$program.1.gz"
     "$root/bin/$program" --version >/dev/null 2>&1 \
         || { echo "FAIL: installed $program --version"; failures=$((failures + 1)); }
+done
+# The pages name this installation's paths, not a fixed /usr.
+for page in man1/korvalis.1.gz man1/magreader.1.gz hu/man1/korvalis.1.gz; do
+    text=$(zcat "$root/share/man/$page" 2>/dev/null)
+    grep -qF "$prefix/share/korvalis/" <<<"$text" || { echo "FAIL: $page does not name $prefix/share/korvalis/"; failures=$((failures + 1)); }
+    grep -qE '@[A-Z]+@|/usr/share/korvalis' <<<"$text" && { echo "FAIL: $page names a path not of this prefix"; failures=$((failures + 1)); }
 done
 # Nothing is installed outside the prefix, and no test helper slips in.
 outside=$(cd "$dest" && find . -type f ! -path ".$prefix/*")

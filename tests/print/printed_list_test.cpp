@@ -90,7 +90,7 @@ protected:
                 << tool << " is missing: tools/install-deps.sh installs poppler-utils";
     }
     void TearDown() override {
-        std::system(("rm -rf '" + dir + "'").c_str());
+        EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
         ListingTest::TearDown();
     }
 

@@ -64,6 +64,8 @@ TEST(PrintCommandLine, Arguments) {
         {{"--format=pdf", "--", "-in"}, Request::convert, "-in", "-", Format::pdf, Paper::a4},
         {{"--help", "-x"}, Request::help, "-", "-", Format::text, Paper::a4},
         {{"-V"}, Request::version, "-", "-", Format::text, Paper::a4},
+        {{"in", "-o", "a.txt"}, Request::convert, "in", "a.txt", Format::text, Paper::a4},
+        {{"--paper=letter", "-fpdf", "--", "-"}, Request::convert, "-", "-", Format::pdf, Paper::letter},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -81,13 +83,21 @@ TEST(PrintCommandLine, UsageErrors) {
     const std::vector<std::string> cases[] = {
         {"-o"},          {"-o", "x.dat"},       {"-f", "ps"},         {"--paper", "a3"},
         {"-f"},          {"a", "b"},            {"--frobnicate"},     {"-o", ""},
+        {"--help=foo"},  {"--force=yes"},       {"--paper"},          {"-f", ""},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
         const Request r = parse_command_line(args);
         EXPECT_EQ(r.action, Request::usage_error);
         EXPECT_FALSE(r.error.empty());
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
     }
+    const Request plain = parse_command_line({"-o", "a.pdf"});
+    EXPECT_FALSE(plain.force);
+    EXPECT_FALSE(plain.quiet);
+    const Request both = parse_command_line({"--force", "-q", "-o", "a.pdf"});
+    EXPECT_TRUE(both.force);
+    EXPECT_TRUE(both.quiet);
 }
 
 TEST(PrintOutputNames, NumberedNames) {
@@ -104,7 +114,7 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
     static std::string contents(const std::string& path) {
         std::string bytes;
         EXPECT_EQ(read_input(path, bytes), "");

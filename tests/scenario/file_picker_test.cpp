@@ -49,7 +49,7 @@ protected:
     void TearDown() override {
         headless::on_present(nullptr);
         ASSERT_EQ(chdir(original_cwd.c_str()), 0);
-        std::system(("rm -rf '" + base + "'").c_str());
+        EXPECT_EQ(std::system(("rm -rf '" + base + "'").c_str()), 0);
         SaveStack::depth = 0;
         ScreenTest::TearDown();
     }
@@ -336,7 +336,7 @@ TEST_F(FilePickerTest, PageKeysCountPagesFromTheEntryNumber) {
     };
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::system(("rm -rf '" + base + "'/*").c_str());
+        ASSERT_EQ(std::system(("rm -rf '" + base + "'/*").c_str()), 0);
         numbered_files(c.files);
         SaveStack::depth = 0;
         for (const auto& k : c.keys) headless::push(k);

@@ -17,6 +17,5 @@ inline void fresh_shell_machine(bool mono) {
     Settings::reset();
     reset_menu_state();
     last_key = KeyEvent{};
-    MouseState::present = false;
     set_text_attr(0x07);
 }

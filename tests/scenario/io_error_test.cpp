@@ -172,7 +172,7 @@ TEST_F(IoErrorTest, RetriedFileWriteSucceedsOnceTheFolderExists) {
     EXPECT_TRUE(with_retry([&] { return console::write_record(file, record); }));
     EXPECT_TRUE(with_retry([&] { return console::commit_replace(file); }));
     EXPECT_TRUE(console::file_readable(folder + "/A.KDT"));
-    std::system(("rm -rf " + base).c_str());
+    EXPECT_EQ(std::system(("rm -rf " + base).c_str()), 0);
 }
 
 TEST_F(IoErrorTest, SearchLoopTakesNoMoreFilesAsSuccessAndReportsGivingUp) {

@@ -178,19 +178,38 @@ TEST_F(ScreenTest, YesNoAcceptsOnlyItsAnswers) {
     }
 }
 
-TEST_F(ScreenTest, MouseButtonsAnswerWhileTheMouseIsOnAndNotAfter) {
-    ASSERT_TRUE(MouseState::present);
-    headless::push(headless::click(false));
-    wait_key();
-    EXPECT_EQ(last_key.code, 255);
-    EXPECT_FALSE(last_key.extended);
-    headless::push(headless::click(true));
-    wait_key();
-    EXPECT_EQ(last_key.code, 27);
-    mouse_off();
-    headless::push({headless::click(false), after(100, key('k'))});
+TEST_F(ScreenTest, APressIsTheKeysItMeansOnTheActiveScreen) {
+    EXPECT_TRUE(headless::mouse_reporting());
+    // With no screen published a left click means nothing; the right
+    // button is Esc.
+    headless::push({headless::click_at(5, 5), after(100, key('k'))});
     wait_key();
     EXPECT_EQ(last_key.code, 'k');
+    headless::push(headless::right_click_at(5, 5));
+    wait_key();
+    EXPECT_EQ(last_key.code, 27);
+    EXPECT_FALSE(last_key.extended);
+
+    console::MouseScreen screen([](console::MouseMap& map) {
+        map.add_spot(1, 1, 10, 10, {key('a').key, ext(console::scan::down).key});
+    });
+    // Every key of a click is read, none is dropped as typed ahead...
+    headless::push(headless::click_at(3, 3));
+    wait_key();
+    EXPECT_EQ(last_key.code, 'a');
+    wait_key();
+    EXPECT_TRUE(last_key.extended);
+    EXPECT_EQ(last_key.code, console::scan::down);
+    // ...but a click that came behind a key while the program was busy is
+    // dropped like a key typed ahead, all its keys with it.
+    headless::ScriptKey ahead = headless::click_at(3, 3);
+    ahead.together = true;
+    headless::push({key('x'), ahead, after(100, key('y'))});
+    wait_key();
+    EXPECT_EQ(last_key.code, 'x');
+    wait_key();
+    EXPECT_EQ(last_key.code, 'y');
+    EXPECT_EQ(headless::keys_left(), 0u);
 }
 
 TEST(Snake, MovesAreRefusedAtTheEdges) {

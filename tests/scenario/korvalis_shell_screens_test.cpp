@@ -41,8 +41,7 @@ TEST_F(ShellScreens, TheTitleKeyIsNotPassedOnAndAClickDismissesItToo) {
         EXPECT_EQ(row(9), repeat("▒", 80)) << "the title box dissolved";
         EXPECT_EQ(row(14), repeat("▒", 80));
         EXPECT_TRUE(attrs_are(1, 14, 80, 0x19));
-        EXPECT_FALSE(headless::mouse_reporting()) << "mouse off after the title";
-        EXPECT_FALSE(MouseState::present);
+        EXPECT_TRUE(headless::mouse_reporting()) << "the mouse stays on after the title";
     }
 }
 

@@ -190,7 +190,7 @@ TEST_F(MagreaderViewer, ClockChangesWhenTheRoundedSecondChanges) {
     };
     for (int second = 1; second <= 4; ++second) {
         SCOPED_TRACE(second);
-        char before[16], after_half[16];
+        char before[24], after_half[24];  // room for any int, as the compiler checks
         std::snprintf(before, sizeof before, "10:00:%02d", second);
         std::snprintf(after_half, sizeof after_half, "10:00:%02d", second + 1);
         EXPECT_EQ(clock_at(second * 1000 + 490), before);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/key_decoder.h"
+#include "console/mouse.h"
 
 using console::InputEvent;
 using console::KeyDecoder;
@@ -12,7 +13,9 @@ namespace {
 
 // Events as short text: "97" a plain key, "0,72" an extended one, a trailing
 // "*" for a cursor key without modifier information, "p" for pasted text, "?" undecodable,
-// "mouse+0@10,5" a press of button 0 at column 10, row 5 ("-" a release).
+// "mouse+0@10,5" a press of button 0 at column 10, row 5 ("-" a release;
+// buttons 4 and 5 the wheel up and down), then "s", "a", "c" for Shift, Alt
+// and Ctrl held.
 std::string describe(const std::vector<InputEvent>& events) {
     std::string s;
     for (const InputEvent& e : events) {
@@ -31,6 +34,9 @@ std::string describe(const std::vector<InputEvent>& events) {
             case InputEvent::mouse:
                 s += std::string("mouse") + (e.mouse_press ? '+' : '-') + std::to_string(e.mouse_button) +
                      '@' + std::to_string(e.mouse_column) + ',' + std::to_string(e.mouse_row);
+                if (e.mouse_modifiers & console::mouse_modifier::shift) s += 's';
+                if (e.mouse_modifiers & console::mouse_modifier::alt) s += 'a';
+                if (e.mouse_modifiers & console::mouse_modifier::ctrl) s += 'c';
                 break;
         }
     }
@@ -381,22 +387,40 @@ TEST(KeyDecoder, BracketedPaste) {
     EXPECT_EQ(describe(out), "120p");
 }
 
+// Each table is also decoded byte by byte and split at every byte.
 TEST(KeyDecoder, MouseReports) {
     check_table({
+        // SGR: CSI < button ; column ; row, M a press, m a release.
         {ESC + "[<0;10;5M", "mouse+0@10,5"},
         {ESC + "[<0;10;5m", "mouse-0@10,5"},
         {ESC + "[<2;80;25M", "mouse+2@80,25"},
         {ESC + "[<1;3;4M", "mouse+1@3,4"},
-        {ESC + "[<16;3;4M", "mouse+0@3,4"},        // with Ctrl held
-        {ESC + "[<64;1;1M" + ESC + "[<65;1;1M", ""},  // wheel
-        {ESC + "[<32;3;3M" + ESC + "[<35;3;3M", ""},  // motion
-        {ESC + "[<0;200;100M", "mouse+0@200,100"},
+        {ESC + "[<64;7;8M", "mouse+4@7,8"},                  // wheel up
+        {ESC + "[<65;7;8M", "mouse+5@7,8"},                  // wheel down
+        {ESC + "[<65;7;8m", ""},                             // a wheel has no release
+        {ESC + "[<66;7;8M" + ESC + "[<67;7;8M", ""},         // sideways wheel
+        {ESC + "[<4;3;4M", "mouse+0@3,4s"},                  // Shift
+        {ESC + "[<8;3;4M", "mouse+0@3,4a"},                  // Alt (Meta)
+        {ESC + "[<16;3;4M", "mouse+0@3,4c"},                 // Ctrl
+        {ESC + "[<30;3;4M", "mouse+2@3,4sac"},
+        {ESC + "[<80;3;4M", "mouse+4@3,4c"},                 // Ctrl with the wheel
+        {ESC + "[<32;3;3M" + ESC + "[<35;3;3M", ""},         // motion
+        {ESC + "[<0;200;100M", "mouse+0@200,100"},           // beyond 80x25: the backend drops it
+        {ESC + "[<0;0;0M", "mouse+0@1,1"},
+        // Garbage: a wrong count of numbers, a stray letter, a huge button.
+        {ESC + "[<0;10M" + ESC + "[<0;1;2;3M" + ESC + "[<0;1;2X" + ESC + "[<0:1;2M", ""},
+        {ESC + "[<99999999;1;1M", ""},
+        {ESC + "[<0;10;5M" + "q", "mouse+0@10,5 113"},
         // Legacy X10: button, column, row as bytes + 32.
         {ESC + "[M" + "\x20\x2a\x25", "mouse+0@10,5"},
         {ESC + "[M" + "\x22\x21\x21", "mouse+2@1,1"},
-        {ESC + "[M" + "\x23\x21\x21", "mouse-3@1,1"},
+        {ESC + "[M" + "\x23\x21\x21", "mouse-3@1,1"},        // a release names no button
         {ESC + "[M" + "\x20\xff\xff", "mouse+0@223,223"},
-        {ESC + "[M" + "\x60\x21\x21", ""},          // wheel
+        {ESC + "[M" + "\x60\x21\x21", "mouse+4@1,1"},        // wheel up
+        {ESC + "[M" + "\x61\x21\x21", "mouse+5@1,1"},        // wheel down
+        {ESC + "[M" + "\x34\x21\x21", "mouse+0@1,1sc"},
+        {ESC + "[M" + "\x40\x21\x21", ""},                    // motion
+        {ESC + "[M" + "\x10\x21\x21", ""},                    // below the offset
         {ESC + "[M" + "\x20\x2a\x25" + "q", "mouse+0@10,5 113"},
     });
 }

@@ -101,7 +101,7 @@ public:
         }
         if (!folder_.empty()) {
             unsetenv("LOCPATH");
-            std::system(("rm -rf " + folder_).c_str());
+            EXPECT_EQ(std::system(("rm -rf " + folder_).c_str()), 0);
         }
     }
     bool active() const { return locale_ != nullptr; }

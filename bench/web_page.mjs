@@ -1,0 +1,95 @@
+// Figures of the browser site in headless chromium (Debian's), on the site
+// tools/build-web.sh built, served from 127.0.0.1:
+//   - navigation to korvalis's first full page (the title box drawn), on a
+//     first visit (empty storage: the samples fetched and stored) and on
+//     later visits, median of RUNS;
+//   - a key to the changed cells: from the keydown event's time stamp to
+//     the cells brought up to date, and to the next animation frame after
+//     it (what the screen shows), median and worst of 40 keys moving the
+//     menu bar;
+//   - main-thread CPU over 10 s of an idle page (korvalis's main menu; the
+//     reader's article with its running clock), from the DevTools
+//     protocol's task time;
+//   - korvalis.wasm plus korvalis.js in bytes.
+// Run: node bench/web_page.mjs [SITE_DIR]   (default build-web/site)
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { launch, openPage, serve, waitFor, pressFor, press, stats, sleep } from '../tests/web/lib.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.argv[2] || path.join(here, '..', 'build-web', 'site'));
+const runs = Number(process.env.RUNS || 7);
+const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+
+const server = await serve(site);
+const results = {};
+
+// Navigation to the first full page.
+const first = [], later = [];
+for (let i = 0; i < runs; i++) {
+  const browser = await launch();
+  for (const list of [first, later, later]) {
+    const page = await openPage(browser, server.url + 'korvalis.html');
+    await waitFor(page, 'K O R V A L I S');
+    list.push((await stats(page)).firstShow);
+    await page.close();
+  }
+  await browser.close();
+}
+results.first_page_first_visit_ms = median(first);
+results.first_page_later_visit_ms = median(later);
+
+// A key to the changed cells.
+{
+  const browser = await launch();
+  const page = await openPage(browser, server.url + 'korvalis.html');
+  await waitFor(page, 'Nyomj le egy tetszöleges gombot!');
+  await pressFor(page, ' ', 'Adatbázis létrehozása vagy meglevö betöltése');
+  await page.evaluate(() => {
+    window.keyFigures = [];
+    window.addEventListener('keydown', (e) => {
+      const at = e.timeStamp;
+      requestAnimationFrame(() => {
+        const s = window.korvalisWeb.stats;
+        window.keyFigures.push({ cells: s.lastShowAt - at, frame: performance.now() - at });
+      });
+    });
+  });
+  for (let i = 0; i < 40; i++) {
+    await press(page, i % 2 ? 'ArrowLeft' : 'ArrowRight');
+    await sleep(60);
+  }
+  const figures = await page.evaluate(() => window.keyFigures);
+  const cells = figures.map((f) => f.cells), frame = figures.map((f) => f.frame);
+  results.key_to_cells_ms = { median: median(cells), worst: Math.max(...cells), keys: cells.length };
+  results.key_to_frame_ms = { median: median(frame), worst: Math.max(...frame) };
+
+  // Idle: korvalis's main menu, then the reader's article.
+  const idle = async (p) => {
+    const task = async () => (await p.cdp.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    await p.cdp.send('Performance.enable');
+    await sleep(1000);
+    const t0 = await task(), w0 = Date.now(), wakes0 = (await stats(p)).wakes;
+    await sleep(10000);
+    const t1 = await task(), w1 = Date.now(), wakes1 = (await stats(p)).wakes;
+    return { cpu_percent: +(100 * (t1 - t0) / ((w1 - w0) / 1000)).toFixed(3), wakes: wakes1 - wakes0 };
+  };
+  results.idle_korvalis_menu = await idle(page);
+  const mag = await openPage(browser, server.url + 'magreader.html');
+  await waitFor(mag, 'M E N Ü');
+  await press(mag, 'Enter');
+  await sleep(500);
+  await mag.bringToFront();
+  results.idle_magreader_article = await idle(mag);
+  await browser.close();
+}
+
+results.korvalis_wasm_js_bytes = fs.statSync(path.join(site, 'korvalis.wasm')).size +
+  fs.statSync(path.join(site, 'korvalis.js')).size;
+results.magreader_wasm_js_bytes = fs.statSync(path.join(site, 'magreader.wasm')).size +
+  fs.statSync(path.join(site, 'magreader.js')).size;
+server.close();
+console.log(JSON.stringify(results, null, 2));

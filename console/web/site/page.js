@@ -1,0 +1,456 @@
+// The page of one program: the 80x25 cells in the DOM, browser events into
+// the program (console/web/web_console.cpp), the working folder in the
+// browser's storage (IndexedDB), files in and out, printed lists as text.
+//
+// A page names its program in <body data-program="korvalis"> and loads the
+// program's module (korvalis.js, which defines createKorvalis) before this.
+'use strict';
+
+(function () {
+  const program = document.body.dataset.program;
+  const folder = '/' + program;
+  const params = new URLSearchParams(location.search);
+  const samples = {
+    korvalis: ['data/KONYVTAR.KDT', 'data/KONYVTAR.KFO'],
+    magreader: ['issue01/pc1', 'issue01/pc2', 'issue01/pc3', 'issue01/pc4',
+                'issue01/pc5', 'issue01/pc6', 'issue01/pc7', 'issue01/pc8'],
+  }[program] || [];
+  const sampleMark = program + '-samples-placed';
+
+  // What the tests and the figures read.
+  const stats = {
+    firstShow: -1,      // ms from navigation to the first page with text
+    lastKeyAt: -1,      // timeStamp of the last key taken
+    lastShowAt: -1,     // when the cells were last brought up to date
+    shows: 0,
+    wakes: 0,
+    syncs: 0,           // writes of the folder to the browser's storage
+    ended: null,        // the program's exit code once it ended
+    prints: [],         // the text of every printed list
+    marks: {},          // when the start's steps ended
+  };
+  const mark = (name) => { stats.marks[name] = Math.round(performance.now()); };
+  mark('script');
+
+  // ---- the cells ----------------------------------------------------------------
+
+  const screen = document.getElementById('screen');
+  const cursor = document.createElement('div');
+  cursor.id = 'cursor';
+  const cells = [];
+  for (let r = 0; r < 25; r++) {
+    const row = document.createElement('div');
+    row.className = 'row';
+    for (let c = 0; c < 80; c++) {
+      const cell = document.createElement('span');
+      cell.textContent = ' ';
+      cell.className = 'f7 b0';
+      row.appendChild(cell);
+      cells.push(cell);
+    }
+    screen.appendChild(row);
+  }
+  screen.appendChild(cursor);
+  mark('cells');
+  const shown = new Uint8Array(4000);
+  const shownClass = new Array(2000).fill('');
+  let shownMono = -1;
+  let glyphs = null;
+
+  // Colour: foreground and background of the PC palette, bit 7 blinks.
+  // Monochrome (text mode 7): a bright foreground is bold, any background
+  // reverse, foreground 1 on black underlined, 0 on black invisible.
+  function cellClass(attr, mono, mdaUnderline) {
+    const fg = attr & 15, bg = (attr >> 4) & 7;
+    let name;
+    if (mono) {
+      name = bg !== 0 ? 'mr' : (fg & 7) === 0 ? 'mi' : 'mn';
+      if (fg & 8) name += ' mb';
+      if (mdaUnderline && bg === 0 && (fg & 7) === 1) name += ' mu';
+    } else {
+      name = 'f' + fg + ' b' + bg;
+    }
+    if (attr & 128) name += ' k';
+    return name;
+  }
+
+  // Fits the page into the window, keeping the 80x25 proportions: a cell
+  // is 1ch wide and 1.164em high (DejaVu Sans Mono's advance and its ascent plus descent).
+  function fit() {
+    const bar = document.getElementById('bar');
+    const room = window.innerHeight - (bar ? bar.offsetHeight : 0) - 8;
+    const size = Math.max(6, Math.min((window.innerWidth - 8) / (80 * 0.6021), room / (25 * 1.164)));
+    screen.style.fontSize = size.toFixed(2) + 'px';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+  mark('fit');
+
+  // ---- the module's side (called from the program) ----------------------------
+
+  let module = null;
+  let pendingWake = null, wakeTimer = 0, syncTimer = 0, dirty = false;
+  let unsaved = false;
+  let audio = null;
+
+  function wakeProgram() {
+    if (!pendingWake) return;
+    const wake = pendingWake;
+    pendingWake = null;
+    if (wakeTimer) clearTimeout(wakeTimer);
+    wakeTimer = 0;
+    stats.wakes++;
+    wake(0);
+  }
+
+  const web = {
+    mono: params.has('mono'),
+
+    show(page, mode, column, row, visible, block, border, mdaUnderline, isUnsaved) {
+      const heap = module.HEAPU8;
+      const mono = mode === 7 ? 1 : 0;
+      const full = mono !== shownMono;
+      shownMono = mono;
+      let text = false;
+      for (let i = 0; i < 2000; i++) {
+        const ch = heap[page + 2 * i], attr = heap[page + 2 * i + 1];
+        if (ch !== 32 && ch !== 0) text = true;
+        if (!full && ch === shown[2 * i] && attr === shown[2 * i + 1] && shownClass[i]) continue;
+        shown[2 * i] = ch;
+        shown[2 * i + 1] = attr;
+        const cell = cells[i];
+        const glyph = String.fromCodePoint(glyphs[ch]);
+        if (cell.textContent !== glyph) cell.textContent = glyph;
+        const cls = cellClass(attr, mono, mdaUnderline);
+        if (cls !== shownClass[i]) {
+          cell.className = cls;
+          shownClass[i] = cls;
+        }
+      }
+      cursor.style.left = (column - 1) + 'ch';
+      cursor.style.top = ((row - 1) * 1.164) + 'em';
+      cursor.className = (visible ? '' : 'hidden ') + (block ? 'block' : 'line');
+      document.body.style.backgroundColor = mono ? '#000' : palette[border & 15];
+      unsaved = !!isUnsaved;
+      stats.shows++;
+      stats.lastShowAt = performance.now();
+      if (stats.firstShow < 0 && text) stats.firstShow = stats.lastShowAt;
+    },
+
+    wait(timeout, wakeUp) {
+      pendingWake = wakeUp;
+      if (timeout >= 0) wakeTimer = setTimeout(wakeProgram, Math.max(0, timeout));
+      if (dirty && !syncTimer) syncTimer = setTimeout(syncFolder, 150);
+    },
+
+    tone(freq, ms) {
+      if (!audio || audio.state !== 'running' || freq <= 0 || ms <= 0) return;
+      const osc = audio.createOscillator(), gain = audio.createGain();
+      osc.type = 'square';
+      osc.frequency.value = Math.min(freq, 20000);
+      gain.gain.value = 0.05;
+      osc.connect(gain).connect(audio.destination);
+      const t = audio.currentTime;
+      osc.start(t);
+      osc.stop(t + ms / 1000);
+    },
+
+    print(text) {
+      stats.prints.push(text);
+      showPrintout(text);
+    },
+
+    ended(code) {
+      if (stats.ended !== null) return;
+      stats.ended = code;
+      syncFolder();
+      document.getElementById('ended').hidden = false;
+    },
+  };
+
+  const palette = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+                   '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
+
+  // ---- the folder ---------------------------------------------------------------
+
+  function syncFolder() {
+    if (syncTimer) clearTimeout(syncTimer);
+    syncTimer = 0;
+    if (!module) return Promise.resolve();
+    dirty = false;
+    return new Promise((resolve) => {
+      module.FS.syncfs(false, (err) => {
+        if (err) console.error('syncfs', err);
+        stats.syncs++;
+        resolve();
+      });
+    });
+  }
+
+  function folderFiles() {
+    return module.FS.readdir(folder).filter((n) => n !== '.' && n !== '..' &&
+      module.FS.isFile(module.FS.stat(folder + '/' + n).mode));
+  }
+
+  // A file name from outside: its last part, as DOS names go (no folder, no
+  // control characters); null when nothing usable is left.
+  function safeName(name) {
+    const base = String(name).split(/[\\/]/).pop().replace(/[\u0000-\u001f\u007f]/g, '');
+    if (!base || base === '.' || base === '..' || base.length > 64) return null;
+    return base;
+  }
+
+  async function bringIn(files) {
+    const taken = [];
+    for (const file of files) {
+      const name = safeName(file.name);
+      if (!name) continue;
+      const data = new Uint8Array(await file.arrayBuffer());
+      module.FS.writeFile(folder + '/' + name, data);
+      taken.push(name);
+    }
+    if (taken.length) {
+      await syncFolder();
+      note('Behozva: ' + taken.join(', '));
+    }
+    refreshDownloads();
+  }
+
+  function download(name, data, type) {
+    const url = URL.createObjectURL(new Blob([data], { type: type || 'application/octet-stream' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  // A database goes out as its pair: the .KDT and the .KFO of the same name,
+  // byte for byte as the program saved them.
+  function takeOut(dataName) {
+    const stem = dataName.replace(/\.[^.]*$/, '');
+    const pair = folderFiles().filter((n) => n.replace(/\.[^.]*$/, '').toUpperCase() === stem.toUpperCase() &&
+      /\.(kdt|kfo)$/i.test(n));
+    for (const name of pair) download(name, module.FS.readFile(folder + '/' + name));
+  }
+
+  function refreshDownloads() {
+    const select = document.getElementById('takeout');
+    if (!select || !module) return;
+    const wanted = program === 'korvalis' ? /\.kdt$/i : /./;
+    const names = folderFiles().filter((n) => wanted.test(n)).sort();
+    select.textContent = '';
+    for (const n of names) {
+      const o = document.createElement('option');
+      o.value = o.textContent = n;
+      select.appendChild(o);
+    }
+  }
+
+  function note(text) {
+    const el = document.getElementById('note');
+    el.textContent = text;
+    setTimeout(() => { if (el.textContent === text) el.textContent = ''; }, 4000);
+  }
+
+  // ---- printed lists ------------------------------------------------------------
+
+  function showPrintout(text) {
+    const panel = document.getElementById('printout');
+    panel.querySelector('pre').textContent = text;
+    panel.hidden = false;
+  }
+
+  // ---- events -------------------------------------------------------------------
+
+  function panelOpen() {
+    return !document.getElementById('printout').hidden || !document.getElementById('ended').hidden;
+  }
+
+  function startAudio() {
+    if (!audio && window.AudioContext) audio = new AudioContext();
+    if (audio && audio.state === 'suspended') audio.resume();
+  }
+
+  const keyBuffer = () => module._web_key_buffer();
+
+  window.addEventListener('keydown', (e) => {
+    if (!module || panelOpen() || e.isComposing) return;
+    if (e.target && e.target.closest && e.target.closest('#bar')) return;
+    // Ctrl+C with text selected copies, as everywhere in the browser.
+    if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'c' && String(window.getSelection())) return;
+    startAudio();
+    module.stringToUTF8(e.key, keyBuffer(), 64);
+    const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+    if (!module._web_key(mods)) return;
+    e.preventDefault();
+    stats.lastKeyAt = e.timeStamp;
+    dirty = true;
+    wakeProgram();
+  });
+
+  document.addEventListener('paste', (e) => {
+    if (!module || panelOpen()) return;
+    const text = e.clipboardData ? e.clipboardData.getData('text') : '';
+    if (!text) return;
+    e.preventDefault();
+    const size = module.lengthBytesUTF8(text) + 1;
+    const ptr = module._malloc(size);
+    module.stringToUTF8(text, ptr, size);
+    module._web_paste(ptr);
+    module._free(ptr);
+    dirty = true;
+    wakeProgram();
+  });
+
+  function pointer(e, fn) {
+    const r = screen.getBoundingClientRect();
+    return fn(e.clientX - r.left, e.clientY - r.top, r.width, r.height);
+  }
+
+  screen.addEventListener('mousedown', (e) => {
+    startAudio();
+    if (!module || !module._web_mouse_reporting()) return;
+    if (pointer(e, (x, y, w, h) => module._web_mouse(e.button, 1, x, y, w, h))) {
+      e.preventDefault();
+      dirty = true;
+      wakeProgram();
+    }
+  });
+  window.addEventListener('mouseup', (e) => {
+    if (!module || !module._web_mouse_reporting()) return;
+    if (pointer(e, (x, y, w, h) => module._web_mouse(e.button, 0, x, y, w, h))) wakeProgram();
+  });
+  screen.addEventListener('contextmenu', (e) => {
+    if (module && module._web_mouse_reporting()) e.preventDefault();
+  });
+  screen.addEventListener('wheel', (e) => {
+    if (!module || !module._web_mouse_reporting()) return;
+    e.preventDefault();
+    if (pointer(e, (x, y, w, h) => module._web_wheel(e.deltaY, e.deltaMode, x, y, w, h))) wakeProgram();
+  }, { passive: false });
+
+  // Leaving with unsaved rows asks first; leaving for good is the page's
+  // hangup: the program's emergency work (korvalis's recovery copy), then
+  // the folder to storage.
+  window.addEventListener('beforeunload', (e) => {
+    if (!unsaved) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
+  window.addEventListener('pagehide', (e) => {
+    if (!module || e.persisted) return;
+    if (stats.ended === null) module._web_leaving();
+    syncFolder();
+  });
+
+  // ---- the bar ------------------------------------------------------------------
+
+  const chooser = document.getElementById('bringin');
+  chooser.addEventListener('change', () => {
+    bringIn(Array.from(chooser.files));
+    chooser.value = '';
+    screen.focus();
+  });
+  document.addEventListener('dragover', (e) => { e.preventDefault(); });
+  document.addEventListener('drop', (e) => {
+    e.preventDefault();
+    if (module && e.dataTransfer) bringIn(Array.from(e.dataTransfer.files));
+  });
+  const takeoutButton = document.getElementById('takeout-button');
+  if (takeoutButton) {
+    takeoutButton.addEventListener('click', () => {
+      const name = document.getElementById('takeout').value;
+      if (name) takeOut(name);
+      screen.focus();
+    });
+    document.getElementById('takeout').addEventListener('focus', refreshDownloads);
+  }
+  const printout = document.getElementById('printout');
+  printout.querySelector('.close').addEventListener('click', () => { printout.hidden = true; });
+  printout.querySelector('.save').addEventListener('click', () => {
+    download('lista.txt', new TextEncoder().encode(printout.querySelector('pre').textContent), 'text/plain');
+  });
+  printout.querySelector('.print').addEventListener('click', () => window.print());
+  printout.addEventListener('keydown', (e) => { if (e.key === 'Escape') printout.hidden = true; });
+  window.addEventListener('keydown', (e) => {
+    if (!printout.hidden && e.key === 'Escape') { printout.hidden = true; e.preventDefault(); }
+  });
+  const mono = document.getElementById('mono');
+  mono.checked = web.mono;
+  mono.addEventListener('change', () => {
+    const p = new URLSearchParams(location.search);
+    if (mono.checked) p.set('mono', '1'); else p.delete('mono');
+    location.search = p.toString();
+  });
+
+  // ---- start ------------------------------------------------------------------
+
+  // On the first visit the samples are fetched while the program loads.
+  const samplesWanted = localStorage.getItem(sampleMark) ? null : Promise.all(samples.map((s) =>
+    fetch('samples/' + s).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null)));
+
+  // The folder from storage; on the first visit the samples are placed in it.
+  async function prepareFolder(m) {
+    m.FS.mkdir(folder);
+    m.FS.mount(m.IDBFS, {}, folder);
+    await new Promise((resolve) => m.FS.syncfs(true, (err) => {
+      if (err) console.error('syncfs', err);
+      resolve();
+    }));
+    if (samplesWanted) {
+      const fetched = await samplesWanted;
+      samples.forEach((s, i) => {
+        const path = folder + '/' + s.split('/').pop();
+        if (fetched[i] && !m.FS.analyzePath(path).exists) m.FS.writeFile(path, new Uint8Array(fetched[i]));
+      });
+      await new Promise((resolve) => m.FS.syncfs(false, () => resolve()));
+      localStorage.setItem(sampleMark, '1');
+    }
+    m.FS.chdir(folder);
+  }
+
+  // The program loads while the tab waits for its folder; the folder is
+  // read only once the tab holds it, so it is never a stale copy.
+  async function start(folderHeld) {
+    const factory = window[program === 'korvalis' ? 'createKorvalis' : 'createMagreader'];
+    mark('factory');
+    const m = await factory({
+      web,
+      print: (t) => console.log(t),
+      printErr: (t) => console.warn(t),
+    });
+    mark('module');
+    glyphs = new Uint32Array(m.HEAPU32.buffer, m._web_glyphs(), 256).slice();
+    await folderHeld;
+    await prepareFolder(m);
+    mark('folder');
+    module = m;
+    refreshDownloads();
+    screen.focus();
+    m.callMain([]);
+  }
+
+  window.korvalisWeb = { stats, web, syncFolder, folderFiles: () => folderFiles(),
+                         readFile: (n) => module.FS.readFile(folder + '/' + n) };
+
+  // korvalis keeps one tab on its folder: two tabs would each save over the
+  // other's work from their own copy of the folder.
+  if (program === 'korvalis' && navigator.locks) {
+    // A reload's new page may ask before the old one has let go: it waits
+    // a moment before it calls the folder taken.
+    const giveUp = new AbortController();
+    const timer = setTimeout(() => giveUp.abort(), 3000);
+    start(new Promise((held, taken) => {
+      navigator.locks.request('korvalis-folder', { signal: giveUp.signal }, () => {
+        clearTimeout(timer);
+        held();
+        return new Promise(() => {});  // held while the tab lives
+      }).catch(taken);
+    })).catch(() => { document.getElementById('busy').hidden = false; });
+  } else {
+    start(Promise.resolve());
+  }
+})();

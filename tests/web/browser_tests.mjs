@@ -1,0 +1,261 @@
+// The site in headless chromium, one test a run:
+//   node browser_tests.mjs SITE_DIR TEST [BUILD_DIR SOURCE_DIR]
+// TEST: korvalis_title, korvalis_edit_save_reload, korvalis_bring_in, korvalis_print,
+// magreader_mouse, page_colours. Exit status 0 when it passed.
+import fs from 'node:fs';
+import path from 'node:path';
+
+import {
+  launch, openPage, serve, screenText, waitFor, waitGone, press, pressFor, stats, cellBox, sleep,
+  tempDir, waitDownload, check, execFileSync,
+} from './lib.mjs';
+
+const [site, testName, buildDir, sourceDir] = process.argv.slice(2);
+const siteDir = path.resolve(site);
+
+// korvalis: past the title box to the main menu.
+async function korvalisMainMenu(page) {
+  await waitFor(page, 'Nyomj le egy tetszöleges gombot!');
+  await pressFor(page, ' ', 'Adatbázis létrehozása vagy meglevö betöltése');
+}
+
+// Start, "Adatbázis betöltés", the sample chosen in the picker and loaded.
+async function loadSample(page) {
+  await pressFor(page, 's', '║ Adatbázis betöltés');
+  await pressFor(page, 'Enter', '│ KONYVTAR.KDT <..>');
+  await pressFor(page, 'Enter', 'Adatszám:  200');
+}
+
+async function cursorColumn(page) {
+  return page.evaluate(() => Math.round(parseFloat(document.getElementById('cursor').style.left)) + 1);
+}
+
+async function waitUntil(what, condition, timeout = 10000) {
+  const end = Date.now() + timeout;
+  while (!(await condition())) {
+    if (Date.now() > end) throw new Error('timed out: ' + what);
+    await sleep(25);
+  }
+}
+
+const tests = {
+  // The title box, then the main screen; and the figure of the first page.
+  async korvalis_title(browser, base) {
+    const page = await openPage(browser, base + 'korvalis.html');
+    const screen = await waitFor(page, 'K O R V A L I S');
+    check(screen.split('\n')[0].includes('KORVALIS - Adatnyilvántartó rendszer'), 'no title row:\n' + screen);
+    check(screen.includes('╔════'), 'box drawing missing:\n' + screen);
+    await korvalisMainMenu(page);
+    const main = await screenText(page);
+    check(/Start +Felvitel +Törlés +Listázás +Mentés +Opciók +Befejezés/.test(main.split('\n')[1]),
+          'menu bar:\n' + main);
+    check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+    const s = await stats(page);
+    console.log(`first full page ${s.firstShow.toFixed(0)} ms after navigation`);
+  },
+
+  // The sample loaded and row 1 edited through real key events (a Hungarian
+  // letter typed), saved, the pair downloaded and compared byte for byte with
+  // what the native korvalis saves for the same keys; a reload finds it kept.
+  async korvalis_edit_save_reload(browser, base) {
+    check(buildDir && sourceDir, 'needs BUILD_DIR and SOURCE_DIR');
+    const page = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(page);
+    await loadSample(page);
+    await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
+    await pressFor(page, 'Enter', 'Bárány Kelemen      │A csendes tó titka');
+    await pressFor(page, 'ő', 'Bárány Kelemenő     │');
+    await press(page, 'Enter');
+    await waitUntil('cursor past the first field', async () => (await cursorColumn(page)) >= 22);
+    await pressFor(page, 'Escape', 'Adatok felvitele és módosítása');
+    check(await page.evaluate(() => { const e = new Event('beforeunload', { cancelable: true });
+                                      window.dispatchEvent(e); return e.defaultPrevented; }),
+          'leaving with unsaved rows did not warn');
+    await pressFor(page, 'Escape', 'Adatok bevitele, módosítása az adatbázisban.');
+    await pressFor(page, 'm', '║ Adatbázis aktualizálás ║');
+    const syncsBefore = (await stats(page)).syncs;
+    await press(page, 'Enter');
+    const changed = Buffer.from('B\xa0r\xa0ny Kelemen\x93', 'latin1');
+    await waitUntil('the save', async () => Buffer.from(
+      await page.evaluate(() => Array.from(window.korvalisWeb.readFile('KONYVTAR.KDT')))).includes(changed));
+    await waitUntil('the folder stored', async () => (await stats(page)).syncs > syncsBefore);
+    check(!(await page.evaluate(() => { const e = new Event('beforeunload', { cancelable: true });
+                                        window.dispatchEvent(e); return e.defaultPrevented; })),
+          'warns on leaving after the save');
+
+    // The pair out through the page's download.
+    const downloads = tempDir('korvalis-web-download-');
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.select('#takeout', 'KONYVTAR.KDT');
+    await page.click('#takeout-button');
+    const kdt = await waitDownload(downloads, 'KONYVTAR.KDT');
+    const kfo = await waitDownload(downloads, 'KONYVTAR.KFO');
+
+    // The native program, the same keys.
+    const native = tempDir('korvalis-web-native-');
+    execFileSync('bash', [path.join(sourceDir, 'tests/web/native_save.sh'), buildDir, sourceDir, native],
+                 { stdio: 'inherit' });
+    const nativeKdt = fs.readFileSync(path.join(native, 'KONYVTAR.KDT'));
+    const nativeKfo = fs.readFileSync(path.join(native, 'KONYVTAR.KFO'));
+    check(kdt.equals(nativeKdt), `downloaded .KDT (${kdt.length} bytes) differs from the native save ` +
+          `(${nativeKdt.length} bytes)`);
+    check(kfo.equals(nativeKfo), 'downloaded .KFO differs from the native one');
+    const sample = fs.readFileSync(path.join(sourceDir, 'examples/data/KONYVTAR.KDT'));
+    check(!kdt.equals(sample), 'the downloaded .KDT is the unchanged sample');
+    fs.rmSync(downloads, { recursive: true, force: true });
+    fs.rmSync(native, { recursive: true, force: true });
+
+    // A reload keeps the saved database.
+    await page.reload();
+    await korvalisMainMenu(page);
+    await loadSample(page);
+    await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
+    await pressFor(page, 'Enter', 'Bárány Kelemenő     │A csendes tó titka');
+    check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+  },
+
+  // A database brought in through the file chooser is in the picker, and
+  // loads.
+  async korvalis_bring_in(browser, base) {
+    check(sourceDir, 'needs SOURCE_DIR');
+    const dir = tempDir('korvalis-web-in-');
+    for (const ext of ['KDT', 'KFO'])
+      fs.copyFileSync(path.join(sourceDir, 'examples/data/KONYVTAR.' + ext), path.join(dir, 'MASIK.' + ext));
+    const page = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(page);
+    const input = await page.$('#bringin');
+    await input.uploadFile(path.join(dir, 'MASIK.KDT'), path.join(dir, 'MASIK.KFO'));
+    await waitUntil('the files brought in', async () =>
+      (await page.evaluate(() => window.korvalisWeb.folderFiles())).includes('MASIK.KFO'));
+    await pressFor(page, 's', '║ Adatbázis betöltés');
+    await pressFor(page, 'Enter', 'MASIK.KDT');
+    const picker = await screenText(page);
+    check(picker.includes('KONYVTAR.KDT'), 'the sample is gone from the picker:\n' + picker);
+    // The first of the two loads.
+    await pressFor(page, 'Enter', 'Adatszám:  200');
+    const names = await page.evaluate(() => window.korvalisWeb.folderFiles().sort().join(' '));
+    check(names === 'KONYVTAR.KDT KONYVTAR.KFO MASIK.KDT MASIK.KFO', 'folder: ' + names);
+    fs.rmSync(dir, { recursive: true, force: true });
+  },
+
+  // A list printed becomes a page of text.
+  async korvalis_print(browser, base) {
+    const page = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(page);
+    await loadSample(page);
+    await pressFor(page, 'Escape', 'Adatbázis létrehozása vagy meglevö betöltése');
+    await pressFor(page, 'o', 'Lista képernyöre');
+    for (const help of ['Legyen-e hiba elkövetésekor', 'Havazás elkerülése', 'A listázás eredménye a képrnyöre'])
+      await pressFor(page, 'ArrowDown', help);
+    await pressFor(page, 'Enter', 'Lista nyomtatóra');
+    await press(page, 'Escape');
+    await waitGone(page, 'Lista nyomtatóra');
+    await pressFor(page, 'l', '║ Teljes lista ║');
+    await press(page, 'Enter');
+    await waitUntil('the printout', async () => (await stats(page)).prints.length > 0, 20000);
+    const text = (await stats(page)).prints[0];
+    const panel = await page.evaluate(() => ({
+      hidden: document.getElementById('printout').hidden,
+      text: document.querySelector('#printout pre').textContent,
+    }));
+    check(!panel.hidden && panel.text === text, 'the printout is not shown');
+    for (const expected of ['Bárány Kelemen', 'A csendes tó titka'])
+      check(text.includes(expected), `printout lacks ${expected}:\n${text.slice(0, 2000)}`);
+    const lines = text.split('\n');
+    check(lines.length > 200, `only ${lines.length} lines printed`);
+    check(text.includes('\f'), 'no page ends in the printout');
+    console.log(`printout: ${lines.length} lines, ${text.split('\f').length - 1} pages`);
+  },
+
+  // magreader: the menu, an article opened by a click, scrolled by the wheel.
+  async magreader_mouse(browser, base) {
+    const page = await openPage(browser, base + 'magreader.html');
+    await waitFor(page, 'M E N Ü');
+    const menu = await screenText(page);
+    const row = menu.split('\n').findIndex((l) => l.includes('A tikkasztás magasiskolája')) + 1;
+    check(row > 0, 'no article in the menu:\n' + menu);
+    const box = await cellBox(page, 40, row);
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    const article = await waitGone(page, 'M E N Ü');
+    // The status panel counts the line at the top: the wheel goes down, so
+    // it grows (three lines a notch). The clock changes the page on its own,
+    // so the wait is for that count.
+    const lineOf = (text) => Number((text.match(/Aktuális sor : *(\d+)/) || [])[1]);
+    const middle = await cellBox(page, 40, 12);
+    await page.mouse.move(middle.x + 2, middle.y + 2);
+    await page.mouse.wheel({ deltaY: 300 });
+    await waitUntil('the wheel moved the article', async () =>
+      lineOf(await screenText(page)) !== lineOf(article));
+    const after = await screenText(page);
+    check(lineOf(article) > 0 && lineOf(after) > lineOf(article),
+          `the article did not scroll down (line ${lineOf(article)} then ${lineOf(after)}):\n` + after);
+    check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+  },
+
+  // A screenshot of each program: the page's colours at known cells.
+  async page_colours(browser, base) {
+    const pixel = async (page, column, row) => {
+      const box = await cellBox(page, column, row);
+      // A corner of the cell, where no glyph ink falls: the background.
+      const png = await page.screenshot({ clip: { x: box.x + 1, y: box.y + 1, width: 1, height: 1 },
+                                          encoding: 'base64' });
+      return page.evaluate(async (data) => {
+        const img = new Image();
+        img.src = 'data:image/png;base64,' + data;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = c.height = 1;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        const d = g.getImageData(0, 0, 1, 1).data;
+        return '#' + [d[0], d[1], d[2]].map((v) => v.toString(16).padStart(2, '0')).join('');
+      }, png);
+    };
+    const k = await openPage(browser, base + 'korvalis.html');
+    await waitFor(k, 'K O R V A L I S');
+    await sleep(100);
+    const title = (await screenText(k)).split('\n');
+    const boxRow = title.findIndex((l) => l.includes('K O R V A L I S')) + 1;
+    const boxColumn = title[boxRow - 1].indexOf('K O R') + 1;
+    // The title box is red (04h background), the help row below blue (1).
+    const colours = { box: await pixel(k, boxColumn, boxRow), help: await pixel(k, 70, 25) };
+    check(colours.box === '#aa0000', 'title box not red: ' + JSON.stringify(colours));
+    check(colours.help === '#0000aa', 'help row not blue: ' + JSON.stringify(colours));
+    const m = await openPage(browser, base + 'magreader.html');
+    await waitFor(m, 'M E N Ü');
+    await sleep(100);
+    const menu = (await screenText(m)).split('\n');
+    const itemRow = menu.findIndex((l) => l.includes('Egy kis bevezetö')) + 1;
+    const itemColumn = menu[itemRow - 1].indexOf('Egy kis') + 1;
+    const mag = { item: await pixel(m, itemColumn, itemRow), corner: await pixel(m, 1, 25) };
+    const expected = await m.evaluate((c, r) => {
+      const cls = document.querySelectorAll('#screen .row')[r - 1].children[c - 1].className;
+      const style = getComputedStyle(document.querySelectorAll('#screen .row')[r - 1].children[c - 1]);
+      return { cls, bg: style.backgroundColor };
+    }, itemColumn, itemRow);
+    check(mag.corner === '#000000', 'magreader row 25 not black: ' + JSON.stringify(mag));
+    check(mag.item !== '#000000' && /b[1-7]/.test(expected.cls),
+          'magreader menu item has no background colour: ' + JSON.stringify({ mag, expected }));
+    console.log('colours', JSON.stringify({ korvalis: colours, magreader: mag, item: expected.cls }));
+  },
+};
+
+async function main() {
+  const test = tests[testName];
+  if (!test) throw new Error('unknown test ' + testName);
+  const server = await serve(siteDir);
+  const browser = await launch();
+  try {
+    await test(browser, server.url);
+    console.log('ok: ' + testName);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((e) => {
+  console.error('FAIL: ' + testName + ': ' + (e && e.stack || e));
+  process.exit(1);
+});

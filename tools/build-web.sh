@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the browser site: korvalis and magreader compiled to WebAssembly
+# (Emscripten) on the console's web backend, with their pages, the font and
+# the samples, into build-web/site/ (a static site: serve it with
+# tools/serve-web.sh or from any web host).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v emcmake >/dev/null 2>&1; then
+  echo "build-web: emscripten is missing (bash tools/install-deps.sh installs it)" >&2
+  exit 1
+fi
+# Emscripten's JavaScript optimizer finds its modules (acorn) only through
+# NODE_PATH when they come from Debian's packages.
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DKORVALIS_TESTS=OFF "${launcher[@]}" >/dev/null
+cmake --build build-web -j"${JOBS:-2}" --target korvalis magreader
+
+site=build-web/site
+rm -rf "$site"
+mkdir -p "$site/font" "$site/samples/data" "$site/samples/issue01"
+cp console/web/site/*.html console/web/site/page.css console/web/site/page.js "$site/"
+cp build-web/korvalis.js build-web/korvalis.wasm build-web/magreader.js build-web/magreader.wasm "$site/"
+fonts=/usr/share/fonts/truetype/dejavu
+cp "$fonts/DejaVuSansMono.ttf" "$fonts/DejaVuSansMono-Bold.ttf" "$site/font/"
+cp /usr/share/doc/fonts-dejavu-core/copyright "$site/font/LICENSE" 2>/dev/null || true
+cp examples/data/KONYVTAR.KDT examples/data/KONYVTAR.KFO "$site/samples/data/"
+cp examples/issue01/pc[1-8] "$site/samples/issue01/"
+size=$(( $(stat -c %s "$site/korvalis.wasm") + $(stat -c %s "$site/korvalis.js") ))
+echo "Site: $site (korvalis.wasm + korvalis.js: $size bytes)"

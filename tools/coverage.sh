@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Line and branch coverage of the product code by the plain test suite, per
+# folder: builds with gcov instrumentation in build-coverage/ (g++, no
+# optimisation), runs every test under CTest, then gcovr sums the counts.
+# Not part of CI; run it by hand: bash tools/coverage.sh [JOBS]
+# Needs gcovr (Debian package gcovr).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${1:-2}
+dir=build-coverage
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+command -v gcovr >/dev/null 2>&1 || { echo "coverage.sh: gcovr is not installed (apt-get install gcovr)" >&2; exit 1; }
+
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
+  -DCMAKE_CXX_FLAGS="--coverage -O0" -DCMAKE_EXE_LINKER_FLAGS="--coverage" \
+  "${launcher[@]}" >/dev/null
+cmake --build "$dir" -j "$jobs" >/dev/null
+find "$dir" -name '*.gcda' -delete
+# A failing test still leaves its counts; the figures say what ran.
+(cd "$dir" && ctest -j "$jobs" >/dev/null) || echo "coverage.sh: some tests failed; figures follow anyway" >&2
+
+# Product code only: the tests, benchmarks and tools are left out.
+folders=(console console/terminal console/headless korvalis/model korvalis/screen korvalis/input
+         korvalis/editing korvalis/listing korvalis/database korvalis/shell magreader
+         korvalis_data korvalis_print)
+printf '%-20s %8s %8s %10s %8s\n' folder lines line% branches branch%
+for folder in "${folders[@]}"; do
+  # Only the files directly in the folder (console/ without its backends).
+  filter="$(pwd)/${folder}/[^/]*\.(cpp|h)$"
+  gcovr -r . --object-directory "$dir" --filter "$filter" --exclude-unreachable-branches \
+        --exclude-throw-branches --json-summary "$dir/summary.json" >/dev/null 2>&1
+  python3 - "$folder" "$dir/summary.json" <<'EOF'
+import json, sys
+s = json.load(open(sys.argv[2]))
+print(f"{sys.argv[1]:<20} {s['line_total']:>8} {s['line_percent']:>7.1f}% {s['branch_total']:>10} {s['branch_percent']:>7.1f}%")
+EOF
+done
+gcovr -r . --object-directory "$dir" --filter "$(pwd)/(console|korvalis|korvalis_data|korvalis_print|magreader)/" \
+      --exclude-unreachable-branches --exclude-throw-branches --html-details "$dir/coverage.html" >/dev/null 2>&1 &&
+  echo "per file: $dir/coverage.html"
