@@ -3,6 +3,7 @@
 // the one wait that yields to the browser (Asyncify) until an event or a
 // deadline, so an idle page costs nothing between the clock's wake-ups.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -158,6 +159,11 @@ namespace console {
 void init(const InitOptions& options) {
     using namespace web;
     if (active) return;
+    // Emscripten's C library starts with a umask of 0777: every file the
+    // program made (a database saved under a new name, a recovery copy)
+    // would have mode 000, and its file system, which checks modes, would
+    // refuse to open it again, to the program and to the page alike.
+    ::umask(022);
     mda_underline = options.mono_attributes;
     set_video_mode(js_mono_wanted() ? mode_mono : mode_color);
     queue.clear();
