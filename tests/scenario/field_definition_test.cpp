@@ -75,9 +75,8 @@ TEST_F(FieldDefinition, LimitsOfTheLineAndOfTheNineFields) {
          },
          1, {7, 0}, 8, {}, true},
     };
-    for (const LimitCase& c : cases) {
+    for (const LimitCase& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         c.script();
         run(define_fields);
         EXPECT_EQ(headless::keys_left(), 0u);
@@ -88,7 +87,6 @@ TEST_F(FieldDefinition, LimitsOfTheLineAndOfTheNineFields) {
         EXPECT_EQ(Database::layout.line_width, c.line_width);
         EXPECT_EQ(Database::form_changed, c.form_changed);
         EXPECT_EQ(SaveStack::depth, 0) << "the window is taken away";
-        TearDown();
     }
 }
 
@@ -150,7 +148,7 @@ TEST_F(FieldDefinition, UpOnAHeadingStoresItAndAsksTheLengthAgain) {
     EXPECT_EQ(row(12, 3, 19), "1. mezö hossza : 6 ") << "the same field's length again";
 
     // Enter keeps the length and offers the heading typed before.
-    SetUp();
+    restart();
     type("6");
     keys({key(enter)});
     type("ab");

@@ -27,7 +27,7 @@ TEST_F(GridEntry, EmptyTableShowsAnUncountedBlankRow) {
     EXPECT_TRUE(attrs_are(1, 5, 10, 0x3F)) << "the bar on field 1";
 
     // Esc at once: the placeholder goes, the table stays empty.
-    SetUp();
+    restart();
     lay_out({10, 5});
     keys({key(esc)});
     run(enter_data);
@@ -38,7 +38,7 @@ TEST_F(GridEntry, EmptyTableShowsAnUncountedBlankRow) {
     EXPECT_EQ(SaveStack::depth, 0);
 
     // Down instead: the blank row becomes row 1, and it is the last one.
-    SetUp();
+    restart();
     lay_out({10, 5});
     keys({ext(down), dismiss()});
     run(enter_data);
@@ -100,7 +100,7 @@ TEST_F(GridEntry, EnterOnTheLastRowOfAFullTableIsRefused) {
     EXPECT_EQ(counters(), "5000|5000");
 
     // Storage running out before 5000 rows gives the same refusal.
-    SetUp();
+    restart();
     watch({GridTexts::memory_full});
     lay_out({5});
     fill_rows(3);
@@ -129,9 +129,8 @@ TEST_F(GridEntry, RightAlignmentOfTypedNumbers) {
         {"0 opens empty and is stored blank", true, "0", "", "      ", "      "},
         {"a number edited again", true, "  12", "3", "   123", "   123"},
     };
-    for (const AlignCase& c : cases) {
+    for (const AlignCase& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         Settings::right_align = c.right_align;
         lay_out({6, 4});
         fill_rows(1);
@@ -182,7 +181,7 @@ TEST_F(GridEntry, ScreenOfTheGridAndTheTitleAfterIt) {
     EXPECT_EQ(trimmed(row(24)),
               "Ctrl+ B-beszúr G-ugrás F-keres L-következö A-csere K-kijelöl C-másol N-megnéz");
 
-    SetUp();
+    restart();
     Database::header = "Konyvtar";
     lay_out({10});
     fill_rows(1);
@@ -203,7 +202,7 @@ TEST_F(GridEntry, TheKeyTableLooksAtTheCodeAloneAndIgnoresUnknownCodes) {
 
     // Right and Left move the bar over the fields; past the last (first)
     // field they do nothing.
-    SetUp();
+    restart();
     lay_out({6, 4, 5});
     fill_rows(1);
     keys({ext(right), ext(right), ext(right)});
@@ -212,7 +211,7 @@ TEST_F(GridEntry, TheKeyTableLooksAtTheCodeAloneAndIgnoresUnknownCodes) {
     EXPECT_EQ(GridState::bar_column, 13);
     EXPECT_TRUE(attrs_are(13, 5, 5, 0x3F));
     EXPECT_TRUE(attrs_are(1, 5, 12, 0x0A));
-    SetUp();
+    restart();
     lay_out({6, 4, 5});
     fill_rows(1);
     keys({ext(right), ext(left), ext(left)});
@@ -223,7 +222,7 @@ TEST_F(GridEntry, TheKeyTableLooksAtTheCodeAloneAndIgnoresUnknownCodes) {
 
     // In browse mode the plain letters P (80) and I (73) move like Down and
     // PgUp; a browse bar covers the line.
-    SetUp();
+    restart();
     watch({GridTexts::first_page});
     lay_out({6, 6});
     fill_rows(3);

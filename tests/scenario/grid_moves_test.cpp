@@ -51,9 +51,8 @@ TEST_F(GridMoves, RowsPagesFirstAndLast) {
         {"Up past the window scrolls", 40, 10, 5, {up}, 9, 5, "row 9", "row 26", {}},
         {"Down inside the window", 40, 1, 5, {down, down}, 3, 7, "row 1", "row 18", {}},
     };
-    for (const MoveCase& c : cases) {
+    for (const MoveCase& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         lay_out({8, 8});
         fill_rows(c.rows);
         Database::current_row = c.current;
@@ -70,7 +69,6 @@ TEST_F(GridMoves, RowsPagesFirstAndLast) {
         EXPECT_EQ(messages, want);
         EXPECT_TRUE(attrs_are(1, c.want_bar_row, 8, 0x3F)) << "the bar on the current row";
         EXPECT_EQ(row(23, 14, 4), (c.want_current < 10 ? "   " : "  ") + std::to_string(c.want_current));
-        TearDown();
     }
 }
 
@@ -101,7 +99,7 @@ TEST_F(GridMoves, RowNumberDialogJumpsAndRemembersARefusedNumber) {
     EXPECT_EQ(GridState::last_row_number, 7);
 
     // A refused number stays in the dialog and is offered the next time.
-    SetUp();
+    restart();
     lay_out({8});
     fill_rows(10);
     keys({key(ctrl_g), key(backspace)});
@@ -116,7 +114,7 @@ TEST_F(GridMoves, RowNumberDialogJumpsAndRemembersARefusedNumber) {
     EXPECT_EQ(console::cell_attr(51, 11), 0x1E) << "yellow on blue";
 
     // A jump near the first row pulls the bar up so the page starts there.
-    SetUp();
+    restart();
     lay_out({8});
     fill_rows(30);
     Database::current_row = 20;

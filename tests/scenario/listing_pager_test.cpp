@@ -67,9 +67,8 @@ TEST_F(ListingPager, KeysOverFiveFittingRows) {
         {"Esc in the row dialog keeps the pager", {key(ctrl_g), key(esc), ext(down)}, 4, 6, {}},
         {"a plain P is compared as Down", {key('P')}, 4, 6, {}},
     };
-    for (const PagerCase& c : cases) {
+    for (const PagerCase& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         five_of_twelve();
         open_pager_on_a();
         for (const headless::ScriptKey& k : c.keys) headless::push(k);
@@ -83,7 +82,6 @@ TEST_F(ListingPager, KeysOverFiveFittingRows) {
         EXPECT_EQ(row(23, 14, 4), right4(c.current)) << "the current fitting row";
         EXPECT_EQ(row(23, 73, 4), "   5") << "the count of fitting rows";
         EXPECT_TRUE(FilteredView::mask_on) << "the filter is on while the pager runs";
-        TearDown();
     }
 }
 
@@ -195,9 +193,8 @@ TEST_F(ListingPager, MaskDialogRefusalsAndEndings) {
         {"a mask beginning with ? is taken", {key(enter), key(enter)}, "?2", {}, "?2", true},
         {"no fitting row", {key(enter), key(enter)}, "Z", {ListingTexts::no_such_data}, "Z", false},
     };
-    for (const DialogCase& c : cases) {
+    for (const DialogCase& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         five_of_twelve();
         for (const headless::ScriptKey& k : c.keys) headless::push(k);
         type(c.typed_then);
@@ -209,7 +206,6 @@ TEST_F(ListingPager, MaskDialogRefusalsAndEndings) {
         EXPECT_EQ(messages, want);
         EXPECT_EQ(FilteredView::mask, c.mask_after);
         EXPECT_EQ(FilteredView::mask_on, c.pager_opened);
-        TearDown();
     }
 }
 
@@ -221,7 +217,7 @@ TEST_F(ListingPager, EscAnywhereListsNothingAndKeepsTheSearchField) {
     };
     for (size_t i = 0; i < scripts.size(); ++i) {
         SCOPED_TRACE(i);
-        SetUp();
+        if (i > 0) restart();
         five_of_twelve();
         SearchState::field = 0;
         FilteredView::mask = "B";
@@ -233,7 +229,6 @@ TEST_F(ListingPager, EscAnywhereListsNothingAndKeepsTheSearchField) {
         EXPECT_EQ(FilteredView::mask_field, 1);
         EXPECT_FALSE(FilteredView::mask_on);
         EXPECT_EQ(headless::keys_left(), 1u) << "the command ended at the Esc";
-        TearDown();
     }
 }
 

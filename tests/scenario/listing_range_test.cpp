@@ -49,9 +49,8 @@ TEST_F(ListingRange, DialogLimits) {
         {"Esc in the first row", {{"4", esc}}, {}, 1, 1, esc},
         {"Esc in the last row", {{"4", enter}, {"8", esc}}, {}, 4, 1, esc},
     };
-    for (const RangeCase& c : cases) {
+    for (const RangeCase& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         for (const auto& [typed, k] : c.lines)
             line(typed, (k & 0x80) ? ext(static_cast<uint8_t>(k & 0x7F)) : key(k));
         if (!c.messages.empty()) keys({dismiss()});
@@ -70,7 +69,6 @@ TEST_F(ListingRange, DialogLimits) {
         if (ended) {
             EXPECT_EQ(last_key.code, c.ending_key);
         }
-        TearDown();
     }
 }
 
@@ -82,8 +80,7 @@ TEST_F(ListingRange, DialogLayoutAndHelpOfBothForms) {
     EXPECT_TRUE(attrs_are(45, 12, 4, 0x1E)) << "yellow on blue";
     EXPECT_EQ(trimmed(row(24)), "Mi legyen a sorszám szerint szürt adatbázis elsö rekordja?");
 
-    TearDown();
-    SetUp();
+    restart();
     keys({key(enter)});
     run([] { ask_range(true); });
     EXPECT_EQ(trimmed(row(24)), utf8(CP437("Az utolsó rendezendö sor megadása.")));
@@ -110,8 +107,7 @@ TEST_F(ListingRange, RangeListBrowsesOnlyTheRangeAndPutsEverythingBack) {
     Database::first_row = 1;
     Database::row_count = 10;
 
-    TearDown();
-    SetUp();
+    restart();
     Database::current_row = 9;
     GridState::bar_row = 12;
     keys({ext(down), key(enter)});

@@ -84,7 +84,7 @@ TEST_F(ListingSort, EscInAnyDialogChangesNothing) {
     };
     for (size_t i = 0; i < scripts.size(); ++i) {
         SCOPED_TRACE(i);
-        SetUp();
+        if (i > 0) restart();
         names({"c", "b", "a"});
         SearchState::field = 0;
         for (const headless::ScriptKey& k : scripts[i]) headless::push(k);
@@ -95,7 +95,6 @@ TEST_F(ListingSort, EscInAnyDialogChangesNothing) {
         EXPECT_EQ(SearchState::field, 0);
         EXPECT_EQ(sort_field, 1);
         EXPECT_EQ(headless::keys_left(), 1u);
-        TearDown();
     }
 }
 
@@ -107,8 +106,7 @@ TEST_F(ListingSort, DialogTexts) {
     EXPECT_TRUE(attrs_are(35, 10, 7, 0x1F));
     EXPECT_EQ(trimmed(row(24)), "A tejes adatatbázist rendezze, vagy csak egy részét?");
 
-    TearDown();
-    SetUp();
+    restart();
     names({"b", "a"});
     keys({key(enter), key(enter), ext(page_down)});
     run([] { list_dispatch(5); });
@@ -122,8 +120,7 @@ TEST_F(ListingSort, OneRowStaysAndTwoRowsSwap) {
     sort_with({key(enter), key(enter), key(enter)});
     EXPECT_EQ(column(1), std::vector<std::string>{"b"});
     EXPECT_TRUE(Database::data_changed) << "a sort marks the data changed";
-    TearDown();
-    SetUp();
+    restart();
     names({"b", "a"});
     sort_with({key(enter), key(enter), key(enter)});
     EXPECT_EQ(column(1), (std::vector<std::string>{"a", "b"}));

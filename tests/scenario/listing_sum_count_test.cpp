@@ -39,9 +39,8 @@ TEST_F(ListingSum, SumAndItsStop) {
         {"a word stops the sum", {"     2", "     3", "   abc", "     5"}, "      5.00", 3},
         {"as long as the field", {"123456", "     1"}, " 123457.00", 0},
     };
-    for (const SumCase& c : cases) {
+    for (const SumCase& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         rows_with(c.values);
         sum_field_two();
         EXPECT_EQ(row(10, 25, 31), "2. mezöben levö számok összege:");
@@ -55,7 +54,6 @@ TEST_F(ListingSum, SumAndItsStop) {
             EXPECT_EQ(console::cell_attr(11, 15), 0x4E) << "yellow on red";
         }
         EXPECT_EQ(sum_field, 2);
-        TearDown();
     }
 }
 
@@ -111,14 +109,12 @@ TEST_F(ListingCount, OccurrencesInAllFieldsAndInOneField) {
         {"AA overlapping in field 1", 0, "AA", "     2 darab ilyen adatot találtam."},
         {"nothing found", 0, "Q", "     0 darab ilyen adatot találtam."},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         count(c.page_downs, c.text);
         run([] { list_dispatch(4); });
         EXPECT_EQ(shown(), c.shown);
         EXPECT_EQ(count_text, c.text);
-        TearDown();
     }
 }
 
@@ -128,8 +124,7 @@ TEST_F(ListingCount, OneRowAAAandAA) {
     count(-1, "A");
     run([] { list_dispatch(4); });
     EXPECT_EQ(shown(), "     5 darab ilyen adatot találtam.");
-    TearDown();
-    SetUp();
+    restart();
     Database::clear_rows();
     add_row({"AAA", "AA"});
     count(1, "A");

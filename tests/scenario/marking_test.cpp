@@ -42,9 +42,8 @@ TEST_F(Marking, MarkTakesTheRowsCharactersFromTheCursorColumn) {
         {"Enter with nothing marked", 5, {key(enter)}, ""},
         {"Esc keeps the earlier mark", 5, {ext(right), key(esc)}, "old"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         one_full_row();
         marked_text = "old";
         if (c.cursor_column > 10) {
@@ -59,7 +58,6 @@ TEST_F(Marking, MarkTakesTheRowsCharactersFromTheCursorColumn) {
         EXPECT_EQ(marked_text, c.want);
         EXPECT_EQ(SaveStack::depth, 1) << "the window is gone";
         EXPECT_EQ(trimmed(row(5, 1, 21)), "ABCDEFGHIJ│KLMNOPQRST") << "the row is untouched";
-        TearDown();
     }
 }
 
@@ -68,9 +66,8 @@ TEST_F(Marking, TheWindowStandsBelowOrAboveTheBar) {
         int bar_row;
         int window_top;
     };
-    for (const Case& c : {Case{5, 7}, Case{8, 10}, Case{9, 6}, Case{22, 19}}) {
+    for (const Case& c : fresh({Case{5, 7}, Case{8, 10}, Case{9, 6}, Case{22, 19}})) {
         SCOPED_TRACE(c.bar_row);
-        SetUp();
         lay_out({10, 10});
         fill_rows(30);
         Database::current_row = c.bar_row;
@@ -91,14 +88,12 @@ TEST_F(Marking, TheWindowStandsBelowOrAboveTheBar) {
         EXPECT_EQ(console::cursor_column(), 2);
         EXPECT_EQ(console::cursor_row(), w + 1);
         EXPECT_NE(help_row().find(utf8(HelpLineTable::context_help[14])), std::string::npos);
-        TearDown();
     }
 }
 
 TEST_F(Marking, ViewShowsTheMarkOnRow12) {
-    for (const std::string& mark : {std::string("XY\xB3Z"), std::string()}) {
+    for (const std::string& mark : fresh({std::string("XY\xB3Z"), std::string()})) {
         SCOPED_TRACE(mark);
-        SetUp();
         one_full_row();
         marked_text = mark;
         keys({key(ctrl_n)});
@@ -110,10 +105,9 @@ TEST_F(Marking, ViewShowsTheMarkOnRow12) {
         EXPECT_TRUE(attrs_are(1, 12, n, 0x7F)) << "white on light grey";
         EXPECT_TRUE(attrs_are(1 + n, 12, 22 - n, 0x70)) << "the window's line over the line width";
         EXPECT_NE(help_row().find(utf8(HelpLineTable::context_help[15])), std::string::npos);
-        TearDown();
     }
     // Any key closes it and the field edit opens again.
-    SetUp();
+    restart();
     one_full_row();
     keys({key(ctrl_n), key('#')});
     run(enter_data);
@@ -135,7 +129,7 @@ TEST_F(Marking, CopyInsertsAtTheCursorAndReachesTheTableWithTheNextEdit) {
     EXPECT_EQ(Database::work_row.at(11), field_separator);
 
     // The next edit ending with another key than Esc writes it.
-    SetUp();
+    restart();
     one_full_row();
     marked_text = "XY";
     cursor_back(8);
@@ -145,7 +139,7 @@ TEST_F(Marking, CopyInsertsAtTheCursorAndReachesTheTableWithTheNextEdit) {
     EXPECT_EQ(field(1, 2), "KLMNOPQRST");
 
     // Esc drops it with the edit.
-    SetUp();
+    restart();
     one_full_row();
     marked_text = "XY";
     cursor_back(8);
@@ -155,7 +149,7 @@ TEST_F(Marking, CopyInsertsAtTheCursorAndReachesTheTableWithTheNextEdit) {
 
     // After the last character of a full field the cursor stands on the
     // separator: nothing is copied.
-    SetUp();
+    restart();
     one_full_row();
     marked_text = "XY";
     keys({key(ctrl_c), ext(right)});
@@ -185,7 +179,7 @@ TEST_F(Marking, InsertPutsABlankRowUnderTheBar) {
     EXPECT_EQ(row(23, 73, 4), "  11");
 
     // On an empty table the placeholder becomes row 1 first.
-    SetUp();
+    restart();
     lay_out({8, 8});
     keys({key(ctrl_b)});
     run(enter_data);
@@ -194,7 +188,7 @@ TEST_F(Marking, InsertPutsABlankRowUnderTheBar) {
     EXPECT_EQ(Database::rows[2].text(), Database::blank_row().text());
 
     // A full table refuses.
-    SetUp();
+    restart();
     lay_out({5});
     fill_rows(max_rows);
     keys({key(ctrl_b), dismiss()});

@@ -42,7 +42,7 @@ TEST_F(Paste, TypedAheadKeysAreDroppedButPastedOnesAreTyped) {
     headless::push({key('a'), b, c});
     run(enter_data);
     EXPECT_EQ(trimmed(row(5, 1, 12)), "a");
-    SetUp();
+    restart();
     lay_out({12});
     paste("abc");
     run(enter_data);

@@ -160,9 +160,8 @@ TEST_F(PrinterOutput, KeysTypedWhilePrinting) {
         {"a small n is used up and printing goes on", 'n', true, true},
         {"any other key is used up", 'x', true, true},
     };
-    for (const KeyCase& c : cases) {
+    for (const KeyCase& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         fill(70);
         // The first key is read before printing starts; the second was typed
         // with it and is waiting when the first row has gone out.
@@ -174,14 +173,12 @@ TEST_F(PrinterOutput, KeysTypedWhilePrinting) {
         if (c.form_feed_sent) want += form_feed;
         EXPECT_EQ(printed(), want);
         EXPECT_EQ(headless::keys_left(), 0u);
-        TearDown();
     }
 }
 
 TEST_F(PrinterOutput, PrinterErrorGivenUpSkipsTheRestAndRetriedGoesOn) {
-    for (const bool retry : {false, true}) {
+    for (const bool retry : fresh({false, true})) {
         SCOPED_TRACE(retry ? "I" : "N");
-        SetUp();
         fill(3);
         headless::set_printer_error(159);
         std::string dialog_line;
@@ -199,7 +196,6 @@ TEST_F(PrinterOutput, PrinterErrorGivenUpSkipsTheRestAndRetriedGoesOn) {
                   std::string::npos);
         EXPECT_EQ(headless::printer_writes_refused(), 1) << "the first write, the reset, failed";
         EXPECT_EQ(printed(), retry ? reset_sequence + heading(1) + rows(1, 3) + form_feed : "");
-        TearDown();
     }
 }
 
@@ -213,9 +209,8 @@ TEST_F(PrinterOutput, EachListIsOneJobEndedAfterItsLastPage) {
 }
 
 TEST_F(PrinterOutput, AJobThatFailsAtItsEndIsReportedWithThatList) {
-    for (const bool retry : {false, true}) {
+    for (const bool retry : fresh({false, true})) {
         SCOPED_TRACE(retry ? "I" : "N");
-        SetUp();
         fill(3);
         headless::set_printer_job_error(160);
         std::string dialog_line, printed_then;
@@ -235,7 +230,6 @@ TEST_F(PrinterOutput, AJobThatFailsAtItsEndIsReportedWithThatList) {
         EXPECT_EQ(printed_then, reset_sequence + heading(1) + rows(1, 3) + form_feed);
         EXPECT_EQ(headless::printer_jobs_ended(), retry ? 1 : 0);
         EXPECT_EQ(headless::printer_jobs_abandoned(), retry ? 0 : 1);
-        TearDown();
     }
 }
 
@@ -259,9 +253,8 @@ TEST_F(PrinterOutput, TheHelpRowsShowWhileTheListWaitsForItsPrinter) {
 }
 
 TEST_F(PrinterOutput, EscOrNWhileThePrinterHoldsAWriteGivesTheListUpAtOnce) {
-    for (const uint8_t stop : {uint8_t{27}, uint8_t{'N'}}) {
+    for (const uint8_t stop : fresh({uint8_t{27}, uint8_t{'N'}})) {
         SCOPED_TRACE(stop);
-        SetUp();
         fill(70);
         headless::set_printer_busy_ms(10000);  // the printer takes nothing for 10 s
         // 'x' is read and printing goes on; the stop key ends it.
@@ -273,7 +266,6 @@ TEST_F(PrinterOutput, EscOrNWhileThePrinterHoldsAWriteGivesTheListUpAtOnce) {
         EXPECT_EQ(last_key.code, stop);
         EXPECT_EQ(headless::printer_jobs_abandoned(), 1);
         EXPECT_EQ(headless::printer_jobs_ended(), 0);
-        TearDown();
     }
 }
 

@@ -42,9 +42,8 @@ TEST_F(RecordDelete, EnterDeletesTheCurrentRow) {
         {"the last row, bar on 14", true, 10, 14, {key('I')}, 9, 9, 13, "row 9", 14},
         {"the last row, bar on 5", true, 10, 5, {key('I')}, 9, 9, 5, "row 9", 6},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         lay_out({8, 8});
         fill_rows(10);
         Settings::confirm_delete = c.confirm;
@@ -67,7 +66,6 @@ TEST_F(RecordDelete, EnterDeletesTheCurrentRow) {
                                   "|" + (c.want_count < 10 ? "   " : "  ") + std::to_string(c.want_count));
         EXPECT_EQ(Database::blocks_in_use(), blocks_before - (10 - c.want_count)) << "released at once";
         Settings::confirm_delete = true;
-        TearDown();
     }
 }
 
@@ -75,9 +73,8 @@ TEST_F(RecordDelete, TheQuestionStandsThreeRowsFromTheBar) {
     struct Case {
         int bar_row, want_row;
     };
-    for (const Case& c : {Case{8, 11}, Case{9, 6}, Case{5, 8}, Case{22, 19}}) {
+    for (const Case& c : fresh({Case{8, 11}, Case{9, 6}, Case{5, 8}, Case{22, 19}})) {
         SCOPED_TRACE(c.bar_row);
-        SetUp();
         lay_out({8, 8});
         fill_rows(30);
         Database::current_row = c.bar_row;
@@ -86,7 +83,6 @@ TEST_F(RecordDelete, TheQuestionStandsThreeRowsFromTheBar) {
         keys({key(enter)});
         run(single);  // ends at the question
         EXPECT_EQ(question_row, c.want_row);
-        TearDown();
     }
 }
 
@@ -114,9 +110,8 @@ TEST_F(RecordDelete, TheWholeTableGoesAfterItsQuestion) {
         int want_count;
         bool want_changed;
     };
-    for (const Case& c : {Case{"I", 'I', 0, false}, Case{"N", 'N', 5, true}, Case{"Esc", esc, 5, true}}) {
+    for (const Case& c : fresh({Case{"I", 'I', 0, false}, Case{"N", 'N', 5, true}, Case{"Esc", esc, 5, true}})) {
         SCOPED_TRACE(c.name);
-        SetUp();
         lay_out({8, 8});
         fill_rows(5);
         Database::data_changed = true;
@@ -135,10 +130,9 @@ TEST_F(RecordDelete, TheWholeTableGoesAfterItsQuestion) {
         EXPECT_EQ(Database::data_changed, c.want_changed);
         EXPECT_EQ(counters(), c.want_count == 0 ? "   0|   0" : "   1|   5");
         EXPECT_EQ(Database::layout.field_count, 2) << "the layout stays";
-        TearDown();
     }
     // An empty table answers at once.
-    SetUp();
+    restart();
     lay_out({8, 8});
     keys({dismiss()});
     run([] { delete_dispatch(2); });

@@ -2,13 +2,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "../fresh_cases.h"
 #include "console/headless/headless.h"
 #include "console/video.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/settings.h"
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public FreshCasesTest {
 protected:
     void start(bool mono) {
         release_save_slots();

@@ -41,9 +41,8 @@ TEST_F(SearchDialog, DrawsItsLinesAndStepsThroughTheFields) {
         {"PgUp from field 1: all fields", {page_up}, "Minden mezöben"},
         {"PgUp from all fields: the last field", {page_up, page_up}, "3. mezöben    "},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         lay_out({8, 8, 8});
         fill_rows(3);
         keys({key(ctrl_f)});
@@ -57,7 +56,6 @@ TEST_F(SearchDialog, DrawsItsLinesAndStepsThroughTheFields) {
         EXPECT_TRUE(attrs_are(19, 11, 13, 0x30)) << "black on cyan";
         EXPECT_TRUE(attrs_are(34, 13, 30, 0x1E));
         EXPECT_NE(help_row().find(utf8(HelpLineTable::context_help[12])), std::string::npos);
-        TearDown();
     }
 }
 
@@ -67,17 +65,15 @@ TEST_F(SearchDialog, WithoutAllFieldsTheChoiceStepsOverThem) {
         int field;
     };
     const Case cases[] = {{{page_up}, 3}, {{page_down, page_down, page_down}, 1}, {{page_down}, 2}};
-    for (const Case& c : cases) {
-        SetUp();
+    for (const Case& c : fresh(cases)) {
         lay_out({8, 8, 8});
         for (uint8_t s : c.scans) keys({ext(s)});
         keys({key(enter)});
         run([] { ask_search_field(false); });
         EXPECT_EQ(SearchState::field, c.field);
-        TearDown();
     }
     // Esc keeps the field it found.
-    SetUp();
+    restart();
     lay_out({8, 8, 8});
     keys({ext(page_down), key(esc)});
     run([] { ask_search_field(true); });
@@ -95,9 +91,8 @@ TEST_F(SearchDialog, EnterSearchesFromTheFirstRowAndFlashesTheMatch) {
         {"a match on the page moves the bar", 10, 10, 7, 7, "row 5"},
         {"a match off the page draws a new one from it", 25, 22, 7, 5, "row 7"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         thirty_rows_with_kis_in({7, 12});
         Database::current_row = c.current;
         GridState::bar_row = static_cast<uint8_t>(c.bar_row);
@@ -114,12 +109,11 @@ TEST_F(SearchDialog, EnterSearchesFromTheFirstRowAndFlashesTheMatch) {
         EXPECT_EQ(row(23, 14, 4), c.want_row < 10 ? "   7" : "  12");
         EXPECT_EQ(SearchState::text, "KIS") << "kept folded";
         EXPECT_EQ(SearchState::field, 2);
-        TearDown();
     }
 
     // The key after the flash only ends it; the field edit opens again on
     // the same field of the found row.
-    SetUp();
+    restart();
     thirty_rows_with_kis_in({7});
     keys({key(ctrl_f), ext(page_down), key(enter)});
     type("kis");
@@ -157,9 +151,8 @@ TEST_F(SearchDialog, MissingTextsAreReportedAtOnce) {
         {"not in the rows", 2, "nagy"},
         {"longer than the field", 1, "abcdefghi"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         thirty_rows_with_kis_in({3});
         put(3, 1, "abcdefgh");
         SearchState::field = static_cast<uint8_t>(c.field);
@@ -168,7 +161,6 @@ TEST_F(SearchDialog, MissingTextsAreReportedAtOnce) {
         run(enter_data);
         EXPECT_EQ(messages, want({EditingTexts::not_found}));
         EXPECT_EQ(Database::current_row, 1) << "the grid did not move";
-        TearDown();
     }
 }
 
@@ -185,7 +177,7 @@ TEST_F(SearchDialog, TheTextLineTakesEnterOnlyWithAText) {
 
     // Up leaves an empty text; Esc on the field line then ends the dialog
     // without a search.
-    SetUp();
+    restart();
     lay_out({8});
     fill_rows(3);
     SearchState::text = "OLD";
@@ -198,7 +190,7 @@ TEST_F(SearchDialog, TheTextLineTakesEnterOnlyWithAText) {
     EXPECT_EQ(row(5, 1, 8), "row 1Z  ") << "back in the grid's field edit";
 
     // Esc on the text line keeps the old text and searches nothing.
-    SetUp();
+    restart();
     lay_out({8});
     fill_rows(3);
     SearchState::text = "OLD";
@@ -222,7 +214,7 @@ TEST_F(SearchDialog, SearchAndFindNextWorkInTheReadOnlyModes) {
     EXPECT_NE(help_row().find(utf8(HelpLineTable::context_help[19])), std::string::npos);
 
     // Browse mode: Ctrl+L goes on from the remembered match.
-    SetUp();
+    restart();
     thirty_rows_with_kis_in({4, 9});
     SearchState::text = "KIS";
     SearchState::field = 2;

@@ -57,7 +57,7 @@ TEST_F(SearchReplace, TheDialogShowsItsFourItems) {
     EXPECT_NE(help_row().find(utf8(HelpLineTable::context_help[16])), std::string::npos);
 
     // Up from the first item goes round to the replacement text.
-    SetUp();
+    restart();
     thirty_rows_with_kis_in({});
     keys({key(ctrl_a), ext(up)});
     run(enter_data);
@@ -86,16 +86,14 @@ TEST_F(SearchReplace, TheQuestionStandsBelowABarOnRow9OrHigher) {
         int match_row;
         int want_question_row;
     };
-    for (const Case& c : {Case{4, 10}, Case{5, 11}, Case{6, 7}}) {
+    for (const Case& c : fresh({Case{4, 10}, Case{5, 11}, Case{6, 7}})) {
         SCOPED_TRACE(c.match_row);
-        SetUp();
         thirty_rows_with_kis_in({c.match_row});
         watch_question();
         replace_keys(true);
         run(enter_data);  // ends at the question
         EXPECT_EQ(question_row, c.want_question_row);
         EXPECT_TRUE(attrs_are(11, 4 + c.match_row, 3, 0xBF)) << "the match blinks meanwhile";
-        TearDown();
     }
 }
 
@@ -136,7 +134,7 @@ TEST_F(SearchReplace, ReplacingAllEndsWhereItBegan) {
     EXPECT_TRUE(Database::data_changed);
 
     // With no match at all the warning comes at once and nothing moves.
-    SetUp();
+    restart();
     thirty_rows_with_kis_in({});
     Database::current_row = 3;
     GridState::bar_row = 7;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "../fresh_cases.h"
 #include "console/glyphs.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/remembered_inputs.h"
@@ -19,7 +20,7 @@ using Hits = std::vector<std::pair<int, int>>;  // (row, position)
 
 std::string cp(const std::string& utf8) { return console::utf8_to_cp437(utf8); }
 
-class SearchRules : public ::testing::Test {
+class SearchRules : public FreshCasesTest {
 protected:
     void SetUp() override {
         Database::block_limit = -1;
@@ -112,14 +113,12 @@ TEST_F(SearchRules, FindsEveryHitInTurn) {
         {"rows without a hit are passed over", {6}, {{"x"}, {"y"}, {"xKISx"}, {"z"}}, 1, "kis",
          {{3, 2}}},
     };
-    for (const MatchCase& c : cases) {
+    for (const MatchCase& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         lay_out(c.lengths);
         for (const auto& r : c.rows) add_row(r);
         search_for(c.text, c.field);
         EXPECT_EQ(all_hits(), c.want);
-        TearDown();
     }
 }
 
@@ -240,9 +239,8 @@ TEST_F(SearchRules, ReplacingFitsTheFieldAndLeavesTheRestAlone) {
         {"a match beginning on a separator changes nothing", {4, 2}, {"xxAB", "CD"}, 0, "│c", "Z",
          1, {"xxAB", "CD"}, "xxAB│CD "},
     };
-    for (const ReplaceCase& c : cases) {
+    for (const ReplaceCase& c : fresh(cases)) {
         SCOPED_TRACE(c.name);
-        SetUp();
         lay_out(c.lengths);
         add_row(c.fields);
         add_row({});  // a second row, which no replacement may touch
@@ -262,7 +260,6 @@ TEST_F(SearchRules, ReplacingFitsTheFieldAndLeavesTheRestAlone) {
                       c.want_line);
         }
         EXPECT_EQ(Database::rows[2].text(), second);
-        TearDown();
     }
 }
 
