@@ -16,7 +16,8 @@
 // The machine's load average is given at the start and the end: on a
 // shared machine the figures follow it.
 // Run: node bench/web_page.mjs [SITE_DIR]   (default build-web/site;
-// RUNS=3 for a quicker run)
+// RUNS=3 for a quicker run; SITE_URL=http://127.0.0.1:8023/ for the site
+// tools/serve-web.sh serves)
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -29,7 +30,10 @@ const site = path.resolve(process.argv[2] || path.join(here, '..', 'build-web', 
 const runs = Number(process.env.RUNS || 7);
 const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
 
-const server = await serve(site);
+// SITE_URL measures a site served already (tools/serve-web.sh, a web
+// host) instead of the tests' own small server.
+const server = process.env.SITE_URL ? { url: process.env.SITE_URL.replace(/\/?$/, '/'), close() {} }
+                                    : await serve(site);
 const load = () => os.loadavg().map((l) => +l.toFixed(2));
 const results = { load_average_at_start: load() };
 

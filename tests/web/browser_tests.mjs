@@ -26,6 +26,26 @@ async function loadSample(page) {
   await pressFor(page, 'Enter', 'Adatszám:  200');
 }
 
+// In "Felvitel", row 1's author gets an ő typed at its end (Enter ends the
+// field); then back to the menu bar, the row not saved.
+async function editFirstAuthor(page) {
+  await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
+  await pressFor(page, 'Enter', 'Bárány Kelemen      │A csendes tó titka');
+  await pressFor(page, 'ő', 'Bárány Kelemenő     │');
+  await press(page, 'Enter');
+  await waitUntil('cursor past the first field', async () => (await cursorColumn(page)) >= 22);
+  await pressFor(page, 'Escape', 'Adatok felvitele és módosítása');
+}
+
+// Whether the page would ask before it is left (its beforeunload handler).
+function leavingAsks(page) {
+  return page.evaluate(() => {
+    const e = new Event('beforeunload', { cancelable: true });
+    window.dispatchEvent(e);
+    return e.defaultPrevented;
+  });
+}
+
 async function cursorColumn(page) {
   return page.evaluate(() => Math.round(parseFloat(document.getElementById('cursor').style.left)) + 1);
 }
@@ -62,15 +82,8 @@ const tests = {
     const page = await openPage(browser, base + 'korvalis.html');
     await korvalisMainMenu(page);
     await loadSample(page);
-    await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
-    await pressFor(page, 'Enter', 'Bárány Kelemen      │A csendes tó titka');
-    await pressFor(page, 'ő', 'Bárány Kelemenő     │');
-    await press(page, 'Enter');
-    await waitUntil('cursor past the first field', async () => (await cursorColumn(page)) >= 22);
-    await pressFor(page, 'Escape', 'Adatok felvitele és módosítása');
-    check(await page.evaluate(() => { const e = new Event('beforeunload', { cancelable: true });
-                                      window.dispatchEvent(e); return e.defaultPrevented; }),
-          'leaving with unsaved rows did not warn');
+    await editFirstAuthor(page);
+    check(await leavingAsks(page), 'leaving with unsaved rows did not warn');
     await pressFor(page, 'Escape', 'Adatok bevitele, módosítása az adatbázisban.');
     await pressFor(page, 'm', '║ Adatbázis aktualizálás ║');
     const syncsBefore = (await stats(page)).syncs;
@@ -79,9 +92,7 @@ const tests = {
     await waitUntil('the save', async () => Buffer.from(
       await page.evaluate(() => Array.from(window.korvalisWeb.readFile('KONYVTAR.KDT')))).includes(changed));
     await waitUntil('the folder stored', async () => (await stats(page)).syncs > syncsBefore);
-    check(!(await page.evaluate(() => { const e = new Event('beforeunload', { cancelable: true });
-                                        window.dispatchEvent(e); return e.defaultPrevented; })),
-          'warns on leaving after the save');
+    check(!(await leavingAsks(page)), 'warns on leaving after the save');
 
     // The pair out through the page's download.
     const downloads = tempDir('korvalis-web-download-');
@@ -123,15 +134,8 @@ const tests = {
     await korvalisMainMenu(page);
     await loadSample(page);
     // Nothing changed yet: leaving does not ask.
-    check(!(await page.evaluate(() => { const e = new Event('beforeunload', { cancelable: true });
-                                        window.dispatchEvent(e); return e.defaultPrevented; })),
-          'warns on leaving with nothing changed');
-    await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
-    await pressFor(page, 'Enter', 'Bárány Kelemen      │A csendes tó titka');
-    await pressFor(page, 'ő', 'Bárány Kelemenő     │');
-    await press(page, 'Enter');
-    await waitUntil('cursor past the first field', async () => (await cursorColumn(page)) >= 22);
-    await pressFor(page, 'Escape', 'Adatok felvitele és módosítása');
+    check(!(await leavingAsks(page)), 'warns on leaving with nothing changed');
+    await editFirstAuthor(page);
 
     // First the user stays: the dialog is dismissed and the page lives on.
     const dialogs = [];
