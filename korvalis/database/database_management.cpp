@@ -2,6 +2,8 @@
 // database's files, and the identifier and header window they share.
 #include "korvalis/database/database_management.h"
 
+#include <functional>
+
 #include "console/files.h"
 #include "korvalis/model/database.h"
 #include "korvalis/database/database_guard.h"
@@ -11,6 +13,7 @@
 #include "korvalis/screen/io_error.h"
 #include "korvalis/database/storage_texts.h"
 #include "korvalis/input/line_editor.h"
+#include "korvalis/screen/dialog_mouse.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/menu_state.h"
@@ -109,45 +112,60 @@ uint8_t header_entry(bool marks_change) {
     }
 }
 
+uint8_t identifier_and_header(bool header_marks_change, const std::function<bool(const std::string&)>& take) {
+    save_work_area();
+    draw_identifier_window();
+    uint8_t key;
+    {
+        DialogMouse mouse(1, 7, 80, 5, {{24, 31, 8, false}, {2, 79, 10, false}});
+        for (;;) {
+            mouse.at(0);
+            key = identifier_entry();
+            if (key != esc) {
+                const std::string typed = LineEditor::text;
+                if (take(typed)) {
+                    Database::identifier = typed;
+                    mouse.at(1);
+                    key = header_entry(header_marks_change);
+                }
+            }
+            if (key == enter || key == esc) break;
+        }
+    }
+    restore_work_area();
+    return key;
+}
+
 void new_database() {
     if (!unsaved_change_questions()) return;
     MenuState::item = 2;
     set_help(3, 2);
-    save_work_area();
-    draw_identifier_window();
     LineEditor::end_key = 0;
-    for (;;) {
-        uint8_t key = identifier_entry();
-        if (key != esc) {
-            const std::string typed = LineEditor::text;
-            Database::form_changed = true;
-            const std::string directory = console::current_directory();
-            if (identifier_taken(directory, typed)) {
-                show_message_and_wait(std::string(StorageTexts::identifier_taken));
-            } else {
-                Database::data_file_name = df::name_in(directory, typed, ".KDT");
-                Database::form_file_name = df::name_in(directory, typed, ".KFO");
-                Database::loaded = true;
-                Database::clear_rows();
-                Database::reset();
-                GridState::reset();
-                // A new database has no rows to save and files of its own.
-                Database::data_changed = false;
-                Database::files_deleted = false;
-                df::forget_cut_file();
-                // The new database's files: held from now on where a lone
-                // data file is there already, else from the first save.
-                DatabaseGuard::release();
-                DatabaseGuard::take_for_load();
-                DatabaseGuard::remember_files();
-                show_status_counters();
-                Database::identifier = typed;
-                key = header_entry(true);
-            }
+    identifier_and_header(true, [](const std::string& typed) {
+        Database::form_changed = true;
+        const std::string directory = console::current_directory();
+        if (identifier_taken(directory, typed)) {
+            show_message_and_wait(std::string(StorageTexts::identifier_taken));
+            return false;
         }
-        if (key == enter || key == esc) break;
-    }
-    restore_work_area();
+        Database::data_file_name = df::name_in(directory, typed, ".KDT");
+        Database::form_file_name = df::name_in(directory, typed, ".KFO");
+        Database::loaded = true;
+        Database::clear_rows();
+        Database::reset();
+        GridState::reset();
+        // A new database has no rows to save and files of its own.
+        Database::data_changed = false;
+        Database::files_deleted = false;
+        df::forget_cut_file();
+        // The new database's files: held from now on where a lone data file
+        // is there already, else from the first save.
+        DatabaseGuard::release();
+        DatabaseGuard::take_for_load();
+        DatabaseGuard::remember_files();
+        show_status_counters();
+        return true;
+    });
 }
 
 void rename_database() {
@@ -156,37 +174,24 @@ void rename_database() {
         return;
     }
     set_help(3, 3);
-    save_work_area();
-    draw_identifier_window();
     LineEditor::end_key = 0;
-    for (;;) {
-        uint8_t key = identifier_entry();
-        if (key != esc) {
-            const std::string typed = LineEditor::text;
-            bool go_on = true;
-            if (typed != Database::identifier) {
-                Database::form_changed = true;
-                const std::string directory = path_directory(Database::data_file_name);
-                // The database's own files under a name that differs only in
-                // case do not make the identifier taken.
-                const std::string new_data = df::name_in(directory, typed, ".KDT");
-                if (identifier_taken(directory, typed) &&
-                    !df::same_file(new_data, Database::data_file_name)) {
-                    show_message_and_wait(std::string(StorageTexts::identifier_taken));
-                    go_on = false;
-                } else if (!rename_files(typed)) {
-                    show_message_and_wait(std::string(StorageTexts::rename_failed));
-                    go_on = false;
-                }
-            }
-            if (go_on) {
-                Database::identifier = typed;
-                key = header_entry(true);
-            }
+    identifier_and_header(true, [](const std::string& typed) {
+        if (typed == Database::identifier) return true;
+        Database::form_changed = true;
+        const std::string directory = path_directory(Database::data_file_name);
+        // The database's own files under a name that differs only in case
+        // do not make the identifier taken.
+        const std::string new_data = df::name_in(directory, typed, ".KDT");
+        if (identifier_taken(directory, typed) && !df::same_file(new_data, Database::data_file_name)) {
+            show_message_and_wait(std::string(StorageTexts::identifier_taken));
+            return false;
         }
-        if (key == enter || key == esc) break;
-    }
-    restore_work_area();
+        if (!rename_files(typed)) {
+            show_message_and_wait(std::string(StorageTexts::rename_failed));
+            return false;
+        }
+        return true;
+    });
 }
 
 void delete_chosen(const std::string& data_name) {

@@ -3,6 +3,7 @@
 // and the identifier and header window that the Mentés menu uses too.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "console/keys.h"
@@ -31,6 +32,12 @@ uint8_t identifier_entry();
 // the result as the header and, with marks_change, marks the form data as
 // changed. Returns the ending key.
 uint8_t header_entry(bool marks_change);
+// The window with both, asked until Enter or Esc (the key returned): every
+// identifier ended with Enter or Down is offered to `take`, which may refuse
+// it (after its own message); one it takes becomes Database::identifier and
+// the header is asked next. Up and Down move between the two lines, by the
+// keys and by a click.
+uint8_t identifier_and_header(bool header_marks_change, const std::function<bool(const std::string&)>& take);
 
 namespace EntryKeys {
 using console::ascii::enter;

@@ -11,6 +11,7 @@
 #include "korvalis/model/database.h"
 #include "korvalis/database/database_texts.h"
 #include "korvalis/input/line_editor.h"
+#include "korvalis/screen/dialog_mouse.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/menu_state.h"
 #include "korvalis/screen/settings.h"
@@ -95,11 +96,15 @@ void define_fields() {
     Database::current_field = 1;
     int t = 0;  // columns used by the fields completed in this run
     uint8_t key;
+    DialogMouse mouse(1, ruler_row, 80, 6,
+                      {{length_column, length_column + 1, length_row, false}, {1, row_width, heading_row, false}});
     do {
         const int n = Database::current_field;
         draw_prompts(n);
+        mouse.at(0);
         key = ask_length(n, t);
         if (key == ascii::esc) break;
+        mouse.at(1);
         key = ask_heading(n);
         if (key != ascii::enter) continue;  // Up asks the length again; Esc ends
 

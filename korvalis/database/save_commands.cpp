@@ -209,29 +209,23 @@ bool ask_new_identifier() {
         show_message_and_wait(std::string(StorageTexts::not_loaded_yet));
         return false;
     }
-    save_work_area();
-    draw_identifier_window();
-    uint8_t key = 0;
+    // The identifier is taken as typed, even when the question after it is
+    // answered N: the header is then not asked and the window stays.
     bool refused = false;
-    for (;;) {
-        key = identifier_entry();
+    const uint8_t key = identifier_and_header(false, [&refused](const std::string& typed) {
+        Database::identifier = typed;
         refused = false;
-        if (key != esc) {
-            Database::identifier = LineEditor::text;
-            if (df::file_exists(df::file_identifier(Database::identifier) + ".KDT")) {
-                save_work_area();
-                show_message(std::string(StorageTexts::overwrite_question), 11, 4, 14, 15);
-                error_beep(500, 30);
-                wait_yes_no();
-                restore_work_area();
-                refused = last_key.code == 'N';
-            }
-            if (!refused) key = header_entry(false);
+        if (df::file_exists(df::file_identifier(Database::identifier) + ".KDT")) {
+            save_work_area();
+            show_message(std::string(StorageTexts::overwrite_question), 11, 4, 14, 15);
+            error_beep(500, 30);
+            wait_yes_no();
+            restore_work_area();
+            refused = last_key.code == 'N';
         }
-        if (key == enter || key == esc) break;
-    }
+        return !refused;
+    });
     last_key.code = key;
-    restore_work_area();
     return key == enter && !refused;
 }
 

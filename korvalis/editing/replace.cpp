@@ -8,6 +8,7 @@
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/input/line_editor.h"
+#include "korvalis/screen/dialog_mouse.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/menu_state.h"
@@ -110,22 +111,31 @@ void replace_command() {
     const int32_t start_row = Database::current_row;
     const uint8_t start_bar_row = GridState::bar_row;
 
-    int item = 1;
-    do {
-        switch (item) {
-        case 1: ask_search_field(true); break;
-        case 2: ask_each_toggle(); break;
-        case 3: ask_search_text(); break;
-        default: ask_replace_text(); break;
-        }
-        const uint8_t code = last_key.code;
-        if (code == scan::up) item = item == 1 ? 4 : item - 1;
-        else if (code == scan::down) item = item == 4 ? 1 : item + 1;
-        else if (code == ascii::enter && item < 4) {
-            last_key.code = 0;
-            ++item;
-        }
-    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
+    {
+        int item = 1;
+        DialogMouse mouse(17, 10, 49, 6,
+                          {{33, 46, 11, true},
+                           {yes_no_column, yes_no_column + static_cast<int>(EditingTexts::word_yes.size()) - 1,
+                            yes_no_row, true},
+                           {34, 63, 13, false},
+                           {34, 63, 14, false}});
+        do {
+            mouse.at(static_cast<size_t>(item - 1));
+            switch (item) {
+            case 1: ask_search_field(true); break;
+            case 2: ask_each_toggle(); break;
+            case 3: ask_search_text(); break;
+            default: ask_replace_text(); break;
+            }
+            const uint8_t code = last_key.code;
+            if (code == scan::up) item = item == 1 ? 4 : item - 1;
+            else if (code == scan::down) item = item == 4 ? 1 : item + 1;
+            else if (code == ascii::enter && item < 4) {
+                last_key.code = 0;
+                ++item;
+            }
+        } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
+    }
     restore_work_area();
 
     if (last_key.code != ascii::esc) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "korvalis/screen/dialog_mouse.h"
+
 #include "korvalis/model/remembered_inputs.h"
 
 // ---- the rules --------------------------------------------------------------
@@ -47,6 +49,8 @@ void jump_to_match();
 void flash_match();
 void unflash_match();
 void draw_search_dialog();
+// The mouse of that dialog: the field line (0) and the text line (1).
+DialogMouse search_dialog_mouse();
 // The field line of the dialog: PgUp and PgDn step through the fields
 // (and "all fields" when allowed); ends on Enter, Esc, Up or Down.
 void ask_search_field(bool all_fields_allowed);

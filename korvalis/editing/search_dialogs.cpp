@@ -9,6 +9,7 @@
 #include "korvalis/editing/search.h"
 #include "korvalis/editing/search_filter.h"
 #include "korvalis/input/line_editor.h"
+#include "korvalis/screen/dialog_mouse.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/menu_state.h"
@@ -56,6 +57,11 @@ void draw_search_dialog() {
     goto_xy(text_column, text_row);
     put_chars(' ', text_width, 1, 14);
     write_text(SearchState::text);
+}
+
+DialogMouse search_dialog_mouse() {
+    return DialogMouse(17, 10, 49, 6,
+                       {{33, 46, 11, true}, {text_column, text_column + text_width - 1, text_row, false}});
 }
 
 void ask_search_field(bool all_fields_allowed) {
@@ -106,10 +112,15 @@ void search_dialog() {
     set_text_background(3);
     goto_xy(36, 10);
     write_text(std::string(EditingTexts::search_title));
-    do {
-        ask_search_field(true);
-        ask_search_text();
-    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
+    {
+        DialogMouse mouse = search_dialog_mouse();
+        do {
+            mouse.at(0);
+            ask_search_field(true);
+            mouse.at(1);
+            ask_search_text();
+        } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
+    }
     restore_work_area();
     if (last_key.code == ascii::enter) show_next_match();
     last_key.code = 0;

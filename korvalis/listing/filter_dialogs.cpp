@@ -11,9 +11,11 @@
 #include "korvalis/input/line_editor.h"
 #include "korvalis/listing/filtered_view.h"
 #include "korvalis/listing/list_pager.h"
+#include "korvalis/listing/listing_dialogs.h"
 #include "korvalis/listing/listing_texts.h"
 #include "korvalis/listing/print_list.h"
 #include "korvalis/listing/right_aligned.h"
+#include "korvalis/screen/dialog_mouse.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/menu_state.h"
@@ -40,42 +42,14 @@ void write_at(int column, int row, std::string_view text) {
     write_text(std::string(text));
 }
 
-// The kind last chosen is offered highlighted; Up and Down switch it.
-void choose_kind() {
-    do {
-        const bool range = FilteredView::by_range;
-        set_text_color(range ? 7 : 15);
-        set_text_background(range ? 3 : 1);
-        write_at(36, 8, ListingTexts::kind_mask);
-        set_text_color(range ? 15 : 7);
-        set_text_background(range ? 1 : 3);
-        write_at(36, 9, ListingTexts::kind_range);
-        wait_key();
-        if (last_key.code == scan::up || last_key.code == scan::down)
-            FilteredView::by_range = !FilteredView::by_range;
-    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
-}
-
 // The mask line: Enter is taken only on a mask that does not mean the
-// whole list; Up and Down go back to the field line keeping the old mask.
+// whole list (a refused one gives way to the old mask); Up and Down go back
+// to the field line keeping the old mask.
 void ask_mask() {
-    set_help(3, 21);
-    uint8_t key;
-    bool accepted = false;
-    do {
-        yellow_on_blue();
-        LineEditor::text = FilteredView::mask;
-        LineEditor::edit(mask_column, mask_row, mask_width, InputMode::any_text, ' ',
-                         LineEditor::no_template, true, Settings::error_sound, false, false);
-        key = LineEditor::end_key;
-        if (key == ascii::enter) {
-            accepted = !LineEditor::text.empty() && LineEditor::text[0] != '*';
-            if (!accepted) show_message_and_wait(std::string(ListingTexts::whole_list));
-        }
-    } while (!(key == ascii::esc || key == scan::up || key == scan::down || (key == ascii::enter && accepted)));
-    last_key.code = key;
-    LineEditor::end_key = 0;
-    if (key == ascii::enter) FilteredView::mask = LineEditor::text.substr(0, mask_width);
+    ask_dialog_line({mask_column, mask_row, mask_width, InputMode::any_text, 21, ListingTexts::whole_list},
+                    [] { return FilteredView::mask; },
+                    [](const std::string& typed) { return !typed.empty() && typed[0] != '*'; });
+    if (last_key.code == ascii::enter) FilteredView::mask = LineEditor::text.substr(0, mask_width);
 }
 
 void mask_path() {
@@ -90,10 +64,16 @@ void mask_path() {
     put_chars(' ', mask_width, 1, 14);
     yellow_on_blue();
     write_text(FilteredView::mask);
-    do {
-        ask_search_field(false);
-        if (last_key.code != ascii::esc) ask_mask();
-    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
+    {
+        DialogMouse mouse(17, 10, 54, 4,
+                          {{33, 46, 11, true}, {mask_column, mask_column + mask_width - 1, mask_row, false}});
+        do {
+            mouse.at(0);
+            ask_search_field(false);
+            mouse.at(1);
+            if (last_key.code != ascii::esc) ask_mask();
+        } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
+    }
     if (last_key.code == ascii::esc) {
         SearchState::field = search_field;
         return;
@@ -158,23 +138,12 @@ void range_path() {
 template <typename Accept>
 void ask_range_line(int row, int help_context, int32_t& value, Accept accept,
                     std::string_view refusal) {
-    set_help(3, help_context);
-    uint8_t key;
-    bool accepted = false;
-    do {
-        yellow_on_blue();
-        LineEditor::text = std::to_string(value);
-        LineEditor::edit(range_column, row, range_width, InputMode::digits, ' ',
-                         LineEditor::no_template, true, Settings::error_sound, false, false);
-        key = LineEditor::end_key;
-        if (key == ascii::enter) {
-            value = std::atoi(LineEditor::text.c_str());
-            accepted = accept(value);
-            if (!accepted) show_message_and_wait(std::string(refusal));
-        }
-    } while (!(key == ascii::esc || key == scan::up || key == scan::down || (key == ascii::enter && accepted)));
-    last_key.code = key;
-    LineEditor::end_key = 0;
+    ask_dialog_line({range_column, row, range_width, InputMode::digits, help_context, refusal},
+                    [&value] { return std::to_string(value); },
+                    [&value, &accept](const std::string& typed) {
+                        value = std::atoi(typed.c_str());
+                        return accept(value);
+                    });
 }
 
 }  // namespace
@@ -188,10 +157,16 @@ void ask_range(bool for_sort) {
     put_chars(' ', range_width, 1, 14);
     yellow_on_blue();
     write_text(std::to_string(FilteredView::range_last));
+    const int range_right = range_column + range_width - 1;
+    DialogMouse mouse(30, 10, 21, 4,
+                      {{range_column, range_right, range_first_row, false},
+                       {range_column, range_right, range_last_row, false}});
     do {
+        mouse.at(0);
         ask_range_line(range_first_row, for_sort ? 30 : 25, FilteredView::range_first,
                        [](int32_t n) { return n >= 1 && n <= Database::row_count; },
                        ListingTexts::no_such_row);
+        mouse.at(1);
         if (last_key.code != ascii::esc)
             ask_range_line(range_last_row, for_sort ? 31 : 26, FilteredView::range_last,
                            [](int32_t n) { return n > FilteredView::range_first && n <= Database::row_count; },
@@ -201,9 +176,7 @@ void ask_range(bool for_sort) {
 
 void filtered_list() {
     save_work_area();
-    draw_frame(34, 7, 13, 4, 3, 3, 0);
-    set_help(3, 24);
-    choose_kind();
+    choose_one_of_two({34, 7, 13, 24, ListingTexts::kind_mask, ListingTexts::kind_range}, FilteredView::by_range);
     if (last_key.code == ascii::enter) {
         if (FilteredView::by_range)
             range_path();

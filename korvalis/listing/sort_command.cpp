@@ -6,8 +6,10 @@
 #include "korvalis/model/database.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/listing/filtered_view.h"
+#include "korvalis/listing/listing_dialogs.h"
 #include "korvalis/listing/listing_texts.h"
 #include "korvalis/listing/sort.h"
+#include "korvalis/screen/dialog_mouse.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/menu_state.h"
@@ -20,20 +22,6 @@ namespace ascii = console::ascii;
 void write_at(int column, int row, std::string_view text) {
     goto_xy(column, row);
     write_text(std::string(text));
-}
-
-// Whole table or a part; Up and Down switch.
-void choose_part() {
-    do {
-        set_text_color(sort_part ? 7 : 15);
-        set_text_background(sort_part ? 3 : 1);
-        write_at(35, 10, ListingTexts::sort_whole);
-        set_text_color(sort_part ? 15 : 7);
-        set_text_background(sort_part ? 1 : 3);
-        write_at(35, 11, ListingTexts::sort_part);
-        wait_key();
-        if (last_key.code == scan::up || last_key.code == scan::down) sort_part = !sort_part;
-    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
 }
 
 void write_order() {
@@ -64,8 +52,11 @@ bool ask_field_and_order() {
     set_text_color(14);
     set_text_background(1);
     write_order();
+    DialogMouse mouse(17, 10, 32, 4, {{33, 46, 11, true}, {34, 43, 12, true}});
     do {
+        mouse.at(0);
         ask_search_field(true);
+        mouse.at(1);
         if (last_key.code != ascii::esc) {
             set_text_color(14);
             set_text_background(1);
@@ -99,9 +90,7 @@ void sort_command() {
     const uint8_t search_field = SearchState::field;
     SearchState::field = sort_field;
     save_work_area();
-    draw_frame(33, 9, 11, 4, 3, 3, 0);
-    set_help(3, 29);
-    choose_part();
+    choose_one_of_two({33, 9, 11, 29, ListingTexts::sort_whole, ListingTexts::sort_part}, sort_part);
     set_help(2, 0);
     bool go = last_key.code == ascii::enter;
     if (go && sort_part) {

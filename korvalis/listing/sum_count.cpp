@@ -9,6 +9,7 @@
 #include "korvalis/listing/listing_texts.h"
 #include "korvalis/listing/right_aligned.h"
 #include "korvalis/listing/sum_count.h"
+#include "korvalis/screen/dialog_mouse.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/menu_state.h"
@@ -30,9 +31,12 @@ void sum_command() {
     SearchState::field = sum_field;
     draw_frame(17, 10, 32, 3, 3, 3, 0);
     write_at(19, 11, std::string(ListingTexts::where_to_look));
-    do {
-        ask_search_field(false);
-    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
+    {
+        const DialogMouse mouse(17, 10, 32, 3, {{33, 46, 11, true}});
+        do {
+            ask_search_field(false);
+        } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
+    }
     restore_work_area();
     if (last_key.code == ascii::esc) {
         SearchState::field = search_field;
@@ -78,10 +82,15 @@ void count_command() {
     SearchState::keep_row = true;
     save_work_area();
     draw_search_dialog();
-    do {
-        ask_search_field(true);
-        ask_search_text();
-    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
+    {
+        DialogMouse mouse = search_dialog_mouse();
+        do {
+            mouse.at(0);
+            ask_search_field(true);
+            mouse.at(1);
+            ask_search_text();
+        } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
+    }
     set_help(2, MenuState::item);
     if (last_key.code != ascii::esc) {
         count_field = SearchState::field;

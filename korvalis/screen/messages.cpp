@@ -1,4 +1,5 @@
 // One-line messages in a framed window, and the standard warning.
+#include "korvalis/screen/dialog_mouse.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/message_window.h"
@@ -26,7 +27,10 @@ void show_message_and_wait(const std::string& text) {
     save_work_area();
     show_message(text, 12, 4, 14, 15);
     error_beep(600, 20);
-    wait_key();
+    {
+        const MessageMouse mouse;
+        wait_key();
+    }
     last_key.code = 0;
     restore_work_area();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/keys.h"
+#include "korvalis/screen/dialog_mouse.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/shell/dispatch.h"
@@ -57,12 +58,14 @@ void toggle_option(int entry) {
 
 // The arrow tests in both dialogs look at the code alone, so the plain
 // letters H and P work as Up and Down. Enter and Esc keep the value reached.
+// The wheel is the arrows; a click closes the window.
 void set_border_color() {
     set_help(3, 6);
     save_work_area();
     draw_frame(MenuState::left, 9, 21, 3, 4, 3, 0);
     goto_xy(MenuState::left + 2, 10);
     write_text(std::string(MenuTexts::border_dialog));
+    const ArrowValueMouse mouse(MenuState::left, 9, 21, 3);
     do {
         wait_key();
         if (last_key.code == scan::up && Settings::border_color < max_border_color) {
@@ -88,6 +91,7 @@ void set_cursor_size() {
     goto_xy(MenuState::left + 6, 11);
     write_text(std::string(MenuTexts::cursor_dialog));
     show_cursor();
+    const ArrowValueMouse mouse(MenuState::left + 4, 10, 13, 3);
     do {
         wait_key();
         if (last_key.code == scan::up && Settings::cursor_size > 0) {

@@ -492,3 +492,51 @@ TEST_F(FilePickerTest, FailedWalkIntoAVanishedDirectoryStaysInTheListing) {
 }
 
 }  // namespace
+
+// A click selects a name through the move keys, a second click on it opens
+// it as Enter, the wheel moves three names, beside the window is Esc.
+TEST_F(FilePickerTest, ClicksAndTheWheelAreTheMoveKeysAndEnter) {
+    const auto right = ext(scan::right), down = ext(scan::down), enter = key(console::ascii::enter);
+    const auto name = [](int line, int column) {
+        return headless::click_at(name_columns[column] + 2, first_row + line);
+    };
+    const std::string still_picking = "(still picking)";
+    struct Case {
+        const char* name;
+        std::vector<headless::ScriptKey> clicks, keys;
+        std::string chosen;
+    };
+    const std::vector<Case> cases = {
+        {"a click selects", {name(1, 2)}, {right, right, down}, still_picking},
+        {"a second click opens", {name(1, 2), name(1, 2)}, {right, right, down, enter}, "F0006.KDT"},
+        {"the wheel: three names", {headless::wheel(false, 20, 8), headless::wheel(false, 20, 8)},
+         {right, right, right, right, right, right}, still_picking},
+        {"the wheel past the page", std::vector<headless::ScriptKey>(7, headless::wheel(false, 20, 8)),
+         std::vector<headless::ScriptKey>(21, right), still_picking},
+        {"beside the window: Esc", {headless::click_at(60, 20)}, {key(27)}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string screens[2], results[2];
+        const std::vector<headless::ScriptKey>* scripts[2] = {&c.keys, &c.clicks};
+        for (int i = 0; i < 2; ++i) {
+            TearDown();
+            SetUp();
+            numbered_files(40);
+            for (const headless::ScriptKey& k : *scripts[i]) headless::push(k);
+            std::string result = "untouched";
+            try {
+                FilePicker::pick(result, 2, 5, 3, 6, 1, 7, 0, 14, "*.KDT");
+            } catch (const headless::ScriptEnded&) {
+                result = still_picking;
+            }
+            screens[i] = headless::screen_utf8();
+            results[i] = result;
+        }
+        EXPECT_EQ(screens[1], screens[0]);
+        EXPECT_EQ(results[1].substr(results[1].find_last_of('/') + 1),
+                  results[0].substr(results[0].find_last_of('/') + 1));
+        const std::string chosen = results[1].substr(results[1].find_last_of('/') + 1);
+        EXPECT_EQ(chosen, c.chosen);
+    }
+}
