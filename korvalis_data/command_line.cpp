@@ -15,20 +15,24 @@ namespace {
 const char usage_text[] =
     "Usage: korvalis-data info   DB\n"
     "       korvalis-data check  DB\n"
-    "       korvalis-data export DB [-o OUT] [-f FORMAT] [--keep-blanks]\n"
-    "       korvalis-data import IN -o DB [-f FORMAT] [--table NAME]\n"
-    "                            [--widths N,N,...] [--header TEXT] [--force]\n"
-    "                            [--replace-unknown]\n";
+    "       korvalis-data export DB [-o OUT] [-f FORMAT] [-d CHAR] [--keep-blanks]\n"
+    "                            [--dialect postgresql]\n"
+    "       korvalis-data import IN -o DB [-f FORMAT] [-d CHAR] [--no-header]\n"
+    "                            [--headings LIST] [--columns LIST] [--table NAME]\n"
+    "                            [--widths N,N,...] [--truncate] [--fill]\n"
+    "                            [--header TEXT] [--force | --append]\n"
+    "                            [--closest] [--replace-unknown]\n";
 
 const char help_text[] =
     "Takes a korvalis database (a .KDT data file and its .KFO form file) out to\n"
-    "CSV, TSV, JSON Lines, SQLite or an SQL script, and builds one from them.\n"
+    "CSV, TSV, JSON, JSON Lines, SQLite or an SQL script, and builds one from\n"
+    "them or adds to one.\n"
     "\n"
     "Commands:\n"
     "  info DB      identifier, header, fields, row count and anything odd\n"
     "  check DB     exit 0 when both files are sound, else 1 with what is wrong\n"
     "  export DB    write the rows in UTF-8, in file order\n"
-    "  import IN    build a new database from IN\n"
+    "  import IN    build a new database from IN (or add to one: --append)\n"
     "\n"
     "DB is the .KDT path, the .KFO path or the path without extension (letter\n"
     "case does not matter). OUT and IN may be - for standard output / input.\n"
@@ -36,35 +40,77 @@ const char help_text[] =
     "Options:\n"
     "  -o, --output FILE    export: where to write (default standard output);\n"
     "                       import: the database to create (required)\n"
-    "  -f, --format FORMAT  csv, tsv, jsonl, sqlite or sql (default: from the\n"
-    "                       file's extension, else csv)\n"
+    "  -f, --format FORMAT  csv, tsv, json, jsonl, sqlite or sql (default: from\n"
+    "                       the file's extension; export: else csv)\n"
+    "  -d, --delimiter CHAR CSV's separator (, ; | or tab); import: by default\n"
+    "                       , ; or tab, whichever the first row holds most\n"
     "      --keep-blanks    export every value exactly as stored (default: leading\n"
     "                       and trailing blanks removed)\n"
+    "      --dialect postgresql  export sql: set psql's client encoding, so that\n"
+    "                       a database in another encoding gets the right letters\n"
+    "      --no-header      import: the first row is data; the headings are the\n"
+    "                       column numbers\n"
+    "      --headings LIST  import: the headings of a file without them, A,B,C\n"
+    "      --columns LIST   import: the columns to take, by heading or number,\n"
+    "                       in the order given\n"
     "      --table NAME     import: the SQLite table to read\n"
     "      --widths LIST    import: field lengths, e.g. 20,12,6,20 (default: the\n"
     "                       layout table of an SQLite export, else the longest\n"
     "                       value or heading of each column)\n"
     "      --header TEXT    import: the database's header line\n"
+    "      --truncate       import: cut a value to its field's length\n"
+    "      --fill           import: pad a short row with empty values\n"
     "      --force          import: replace an existing database\n"
+    "      --append         import: add the rows to an existing database with\n"
+    "                       the same fields\n"
+    "      --closest        import: the closest letter for one the code page\n"
+    "                       lacks (\xC5\x90 \xC3\x96, \xC3\xB8 o)\n"
     "      --replace-unknown  import: put ? for characters the code page lacks\n"
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
+    "\n"
+    "An import reports up to 20 faults of its input, as FILE:LINE:COLUMN:\n"
+    "message, and writes nothing while there is any.\n"
     "\n"
     "Exit status: 0 done, 1 refused (nothing written) or check found faults,\n"
     "2 usage error.\n";
 
 bool takes_value(const std::string& option) {
     return option == "-o" || option == "--output" || option == "-f" || option == "--format" ||
-           option == "--table" || option == "--widths" || option == "--header";
+           option == "--table" || option == "--widths" || option == "--header" || option == "-d" ||
+           option == "--delimiter" || option == "--headings" || option == "--columns" || option == "--dialect";
 }
 
 Format parse_format(const std::string& text) {
     if (text == "csv") return Format::csv;
     if (text == "tsv") return Format::tsv;
+    if (text == "json") return Format::json;
     if (text == "jsonl") return Format::jsonl;
     if (text == "sqlite") return Format::sqlite;
     if (text == "sql") return Format::sql;
-    throw UsageError("unknown format '" + text + "' (csv, tsv, jsonl, sqlite or sql)");
+    throw UsageError("unknown format '" + text + "' (csv, tsv, json, jsonl, sqlite or sql)");
+}
+
+char parse_delimiter(const std::string& text) {
+    if (text == "tab" || text == "\\t" || text == "\t") return '\t';
+    if (text.size() == 1 && text[0] > ' ' && text[0] < 0x7F && text[0] != '"' &&
+        !((text[0] >= '0' && text[0] <= '9') || (text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')))
+        return text[0];
+    throw UsageError("--delimiter takes one sign such as , ; | or the word tab, not '" + text + "'");
+}
+
+// "A,B,C" as its parts (none of them empty).
+std::vector<std::string> parse_list(const std::string& option, const std::string& text) {
+    std::vector<std::string> items;
+    size_t i = 0;
+    while (true) {
+        const size_t j = text.find(',', i);
+        items.push_back(text.substr(i, j == std::string::npos ? std::string::npos : j - i));
+        if (items.back().empty()) throw UsageError(option + " takes names separated by commas, e.g. A,B,C");
+        if (j == std::string::npos) break;
+        i = j + 1;
+    }
+    return items;
 }
 
 std::vector<int> parse_widths(const std::string& text) {
@@ -93,6 +139,18 @@ void set_option(Options& o, const std::string& name, const std::string& value) {
     else if (name == "--keep-blanks") o.keep_blanks = true;
     else if (name == "--force") o.force = true;
     else if (name == "--replace-unknown") o.replace_unknown = true;
+    else if (name == "-d" || name == "--delimiter") o.delimiter = parse_delimiter(value);
+    else if (name == "--no-header") o.no_header = true;
+    else if (name == "--headings") o.headings = parse_list(name, value);
+    else if (name == "--columns") o.columns = parse_list(name, value);
+    else if (name == "--truncate") o.truncate = true;
+    else if (name == "--fill") o.fill = true;
+    else if (name == "--closest") o.closest = true;
+    else if (name == "--append") o.append = true;
+    else if (name == "--dialect") {
+        if (value == "postgresql") o.dialect = Dialect::postgresql;
+        else if (value != "any") throw UsageError("--dialect takes postgresql (or any), not '" + value + "'");
+    }
     else throw UsageError("unknown option '" + name + "'");
 }
 
@@ -102,10 +160,13 @@ void check_allowed(const Options& o, const std::vector<std::string>& given) {
         const bool output = name == "-o" || name == "--output";
         const bool format = name == "-f" || name == "--format";
         bool ok = false;
-        if (o.command == "export") ok = output || format || name == "--keep-blanks";
+        const bool delimiter = name == "-d" || name == "--delimiter";
+        if (o.command == "export") ok = output || format || delimiter || name == "--keep-blanks" || name == "--dialect";
         else if (o.command == "import")
-            ok = output || format || name == "--table" || name == "--widths" || name == "--header" ||
-                 name == "--force" || name == "--replace-unknown";
+            ok = output || format || delimiter || name == "--table" || name == "--widths" || name == "--header" ||
+                 name == "--force" || name == "--replace-unknown" || name == "--no-header" || name == "--headings" ||
+                 name == "--columns" || name == "--truncate" || name == "--fill" || name == "--closest" ||
+                 name == "--append";
         if (!ok) throw UsageError("option '" + name + "' does not belong to " + o.command);
     }
 }
@@ -172,6 +233,7 @@ Format format_of_name(const std::string& name) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     if (ext == "csv") return Format::csv;
     if (ext == "tsv" || ext == "tab") return Format::tsv;
+    if (ext == "json") return Format::json;
     if (ext == "jsonl" || ext == "ndjson") return Format::jsonl;
     if (ext == "sqlite" || ext == "sqlite3" || ext == "db") return Format::sqlite;
     if (ext == "sql") return Format::sql;
@@ -182,6 +244,7 @@ const char* format_name(Format format) {
     switch (format) {
     case Format::csv: return "CSV";
     case Format::tsv: return "TSV";
+    case Format::json: return "JSON";
     case Format::jsonl: return "JSON Lines";
     case Format::sqlite: return "SQLite";
     case Format::sql: return "SQL";

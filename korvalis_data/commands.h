@@ -10,7 +10,11 @@
 
 namespace korvalis_data {
 
-enum class Format { none, csv, tsv, jsonl, sqlite, sql };
+enum class Format { none, csv, tsv, json, jsonl, sqlite, sql };
+
+// The SQL script's reader: any (sqlite3 and psql alike), or psql, told the
+// script's encoding.
+enum class Dialect { any, postgresql };
 
 struct Options {
     std::string command;        // info, check, export, import
@@ -24,6 +28,15 @@ struct Options {
     std::string header;         // --header, UTF-8
     bool force = false;
     bool replace_unknown = false;
+    char delimiter = 0;                  // -d: CSV's separator (import: 0 detects it)
+    bool no_header = false;              // --no-header
+    std::vector<std::string> headings;   // --headings, UTF-8
+    std::vector<std::string> columns;    // --columns: names or numbers
+    bool truncate = false;
+    bool fill = false;
+    bool closest = false;
+    bool append = false;
+    Dialect dialect = Dialect::any;      // --dialect
 };
 
 // Refused: the data or the files do not allow what was asked; nothing was

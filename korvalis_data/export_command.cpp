@@ -17,6 +17,8 @@ namespace korvalis_data {
 int export_command(const Options& o) {
     Format format = o.format != Format::none ? o.format : format_of_name(o.output);
     if (format == Format::none) format = Format::csv;
+    if (o.delimiter != 0 && format != Format::csv) throw UsageError("--delimiter belongs to CSV");
+    if (o.dialect != Dialect::any && format != Format::sql) throw UsageError("--dialect belongs to the SQL script");
     const bool to_stdout = o.output.empty() || o.output == "-";
     if (format == Format::sqlite && to_stdout && isatty(1))
         throw UsageError("an SQLite file is not written to a terminal: name it with -o");
@@ -35,6 +37,7 @@ int export_command(const Options& o) {
     std::string bytes;
     switch (format) {
     case Format::tsv: bytes = tsv_of_database(o.keep_blanks); break;
+    case Format::json: bytes = json_of_database(o.keep_blanks); break;
     case Format::jsonl: bytes = jsonl_of_database(o.keep_blanks); break;
     case Format::sqlite:
         if (to_stdout || output_is_special(o.output))
@@ -48,8 +51,8 @@ int export_command(const Options& o) {
                 }
             });
         break;
-    case Format::sql: bytes = sql_of_database(o.keep_blanks); break;
-    default: bytes = csv_of_database(o.keep_blanks); break;
+    case Format::sql: bytes = sql_of_database(o.keep_blanks, o.dialect == Dialect::postgresql); break;
+    default: bytes = csv_of_database(o.keep_blanks, o.delimiter != 0 ? o.delimiter : ','); break;
     }
     if (format != Format::sqlite) write_output(o.output, bytes);
     std::fprintf(stderr, "korvalis-data: %s, %s from %s to %s (%s%s)\n",

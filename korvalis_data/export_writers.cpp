@@ -22,10 +22,13 @@ std::string_view heading(int field, bool keep_blanks) {
     return keep_blanks ? std::string_view(h) : trimmed(h);
 }
 
+char csv_delimiter = ',';
+
 void append_csv_value(std::string& out, std::string_view code_page, std::string& utf8) {
     utf8.clear();
     append_utf8_of(utf8, code_page);
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
+    const char special[] = {csv_delimiter, '"', '\r', '\n', '\0'};
+    if (utf8.find_first_of(special) == std::string::npos) {
         out += utf8;
         return;
     }
@@ -94,13 +97,16 @@ std::string separated(bool keep_blanks, char separator, ValueWriter write, const
 
 }  // namespace
 
-std::string csv_of_database(bool keep_blanks) {
-    return separated(keep_blanks, ',', append_csv_value, "\xEF\xBB\xBF");
+std::string csv_of_database(bool keep_blanks, char delimiter) {
+    csv_delimiter = delimiter;
+    return separated(keep_blanks, delimiter, append_csv_value, "\xEF\xBB\xBF");
 }
 
 std::string tsv_of_database(bool keep_blanks) { return separated(keep_blanks, '\t', append_tsv_value, ""); }
 
-std::string jsonl_of_database(bool keep_blanks) {
+namespace {
+
+std::string objects_of_database(bool keep_blanks, const char* first, const char* between, const char* last) {
     const int fields = Database::layout.field_count;
     std::vector<std::string> keys = json_keys(keep_blanks);
     std::vector<std::string> quoted_keys;
@@ -109,9 +115,10 @@ std::string jsonl_of_database(bool keep_blanks) {
         append_json_string(q, k);
         quoted_keys.push_back(q + ":");
     }
-    std::string out, utf8, scratch;
+    std::string out = first, utf8, scratch;
     out.reserve(static_cast<size_t>(Database::row_count) * 160);
     for (int32_t r = Database::first_row; r <= Database::row_count; ++r) {
+        if (r > Database::first_row) out += between;
         out.push_back('{');
         for (int f = 1; f <= fields; ++f) {
             if (f > 1) out.push_back(',');
@@ -120,12 +127,19 @@ std::string jsonl_of_database(bool keep_blanks) {
             append_utf8_of(utf8, value(r, f, keep_blanks, scratch));
             append_json_string(out, utf8);
         }
-        out += "}\n";
+        out.push_back('}');
     }
+    if (Database::row_count >= Database::first_row || last[0] != '\n') out += last;
     return out;
 }
 
-std::string sql_of_database(bool keep_blanks) {
+}  // namespace
+
+std::string jsonl_of_database(bool keep_blanks) { return objects_of_database(keep_blanks, "", "\n", "\n"); }
+
+std::string json_of_database(bool keep_blanks) { return objects_of_database(keep_blanks, "[\n", ",\n", "\n]\n"); }
+
+std::string sql_of_database(bool keep_blanks, bool for_postgresql) {
     const int fields = Database::layout.field_count;
     const std::vector<std::string> columns = sql_column_names();
     const std::string table = quoted_identifier(sql_table_name());
@@ -133,7 +147,9 @@ std::string sql_of_database(bool keep_blanks) {
     out.reserve(static_cast<size_t>(Database::row_count) * 140 + 1000);
     out += "-- korvalis database ";
     append_utf8_of(out, Database::identifier);
-    out += " (UTF-8)\nBEGIN;\nCREATE TABLE " + table + " (";
+    out += " (UTF-8)\n";
+    if (for_postgresql) out += "SET client_encoding = 'UTF8';\n";
+    out += "BEGIN;\nDROP TABLE IF EXISTS " + table + ";\nCREATE TABLE " + table + " (";
     for (int f = 1; f <= fields; ++f) {
         if (f > 1) out += ", ";
         out += quoted_identifier(columns[f - 1]) + " TEXT";

@@ -9,13 +9,19 @@ namespace korvalis_data {
 // RFC 4180: a heading row, values quoted where they hold a comma, a quote
 // or a line end, CR LF after every row, after a UTF-8 byte order mark (so
 // that a spreadsheet takes the file for UTF-8).
-std::string csv_of_database(bool keep_blanks);
-// Tabs between values, CR LF after rows; \t \n \r \\ escaped.
+// Another separator than , (a spreadsheet in a Hungarian locale wants ;).
+std::string csv_of_database(bool keep_blanks, char delimiter = ',');
+// Tabs between values, CR LF after rows; \t \n \r \\ escaped, as
+// PostgreSQL's text format (COPY ... FROM, \copy) reads them.
 std::string tsv_of_database(bool keep_blanks);
-// One object a row, keyed by the headings made unique.
+// One object a row, keyed by the headings made unique: a line each (JSON
+// Lines), or an array of them (JSON).
 std::string jsonl_of_database(bool keep_blanks);
-// A script for sqlite3 and psql: one transaction that creates the table
-// and inserts the rows.
-std::string sql_of_database(bool keep_blanks);
+std::string json_of_database(bool keep_blanks);
+// A script for sqlite3 and psql: one transaction that replaces the table
+// (DROP TABLE IF EXISTS, CREATE) and inserts the rows, so that a second run
+// gives the same table. For psql it first sets the client encoding to
+// UTF-8, which the server converts to the database's own.
+std::string sql_of_database(bool keep_blanks, bool for_postgresql = false);
 
 }  // namespace korvalis_data

@@ -1,5 +1,8 @@
-// import: a table from CSV, TSV, JSON Lines or SQLite into a new database
-// pair, refused as a whole (nothing written) when anything does not fit.
+// import: a table from CSV, TSV, JSON, JSON Lines or SQLite into a new
+// database pair, or added to an existing one (--append); refused as a whole
+// (nothing written) while anything does not fit. One step a function:
+// the format, the table read (values into the code page as they come), its
+// shape, the headings, the field lengths, the header, the model, the pair.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include "korvalis/model/database_files.h"
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"
+#include "korvalis_data/faults.h"
 #include "korvalis_data/files_access.h"
 #include "korvalis_data/sqlite_file.h"
 #include "korvalis_data/text_readers.h"
@@ -21,44 +25,220 @@ namespace korvalis_data {
 
 namespace {
 
-struct Place {
-    const std::string& shown;
-    const Table& table;
-    // "row R (line L), column C (heading)"
-    std::string operator()(size_t row, size_t column) const {
-        std::string s = shown + ": row " + std::to_string(row + 1);
-        if (table.lines_meaningful) s += " (line " + std::to_string(table.lines[row]) + ")";
-        s += ", column " + std::to_string(column + 1);
-        if (column < table.headings.size() && !table.headings[column].empty())
-            s += " (" + table.headings[column] + ")";
-        return s;
-    }
-    std::string heading(size_t column) const {
-        return shown + ": heading row, column " + std::to_string(column + 1);
-    }
+const char unknown_hint[] = "; --closest or --replace-unknown replaces it";
+
+Format input_format(const Options& o) {
+    Format format = o.format != Format::none ? o.format : format_of_name(o.input);
+    if (format == Format::none && o.input == "-") format = Format::csv;
+    if (format == Format::none)
+        throw Refusal(o.input + ": an unknown extension; name the format with -f (csv, tsv, json, jsonl or sqlite)");
+    if (format == Format::sql)
+        throw UsageError("an SQL script is not imported: load it into sqlite3 and import that file");
+    if (!o.table.empty() && format != Format::sqlite) throw UsageError("--table belongs to an SQLite input");
+    if ((o.no_header || !o.headings.empty()) && format != Format::csv && format != Format::tsv)
+        throw UsageError("--no-header and --headings belong to a CSV or TSV input");
+    if (o.delimiter != 0 && format != Format::csv) throw UsageError("--delimiter belongs to CSV");
+    if (o.append && o.force) throw UsageError("--append and --force do not go together");
+    return format;
+}
+
+struct Read {
+    Table table;
+    SavedLayout layout;
+    char delimiter = 0;
 };
 
-Table read_table(const Options& o, Format format, const std::string& shown, SavedLayout& layout) {
+Read read_table(const Options& o, Format format, const std::string& shown, ImportRules& rules, Faults& faults) {
+    Read r;
+    TableBuilder builder(shown, rules, faults);
     // An SQLite file is opened where it lies; everything else is read whole.
     if (format == Format::sqlite) {
         const std::string in_place = input_in_place(o.input);
-        if (!in_place.empty()) return read_sqlite_file(in_place, shown, o.table, max_rows, layout);
+        if (!in_place.empty()) {
+            read_sqlite_file(in_place, shown, o.table, builder, r.layout);
+            r.table = builder.finish();
+            r.table.lines_meaningful = false;
+            return r;
+        }
     }
     std::string bytes = read_input(o.input);
     switch (format) {
-    case Format::tsv: return read_tsv(bytes, shown, max_rows);
-    case Format::jsonl: return read_jsonl(bytes, shown, max_rows);
-    case Format::sqlite: return read_sqlite(bytes, shown, o.table, max_rows, layout);
-    default: return read_csv(bytes, shown, max_rows);
+    case Format::tsv: r.delimiter = read_delimited(bytes, shown, Syntax::tsv, o.delimiter, builder); break;
+    case Format::jsonl: read_jsonl(bytes, shown, builder); break;
+    case Format::json: read_json(bytes, shown, builder); break;
+    case Format::sqlite: read_sqlite(bytes, shown, o.table, builder, r.layout); break;
+    default: r.delimiter = read_delimited(bytes, shown, Syntax::csv, o.delimiter, builder); break;
+    }
+    r.table = builder.finish();
+    r.table.lines_meaningful = format != Format::sqlite;
+    return r;
+}
+
+// At most 9 columns, and the rows within the limit.
+void check_shape(const Table& table, const std::string& shown, size_t room) {
+    if (table.columns() > static_cast<size_t>(max_fields))
+        throw Refusal(shown + ": heading row, column " + std::to_string(max_fields + 1) + ": more than " +
+                      std::to_string(max_fields) + " columns; a korvalis database has at most 9 fields" +
+                      " (--columns chooses some)");
+    const size_t rows = table.rows();
+    if (rows <= room) return;
+    const std::string where = shown + ": row " + std::to_string(rows) +
+                              (table.lines_meaningful ? " (line " + std::to_string(table.lines[rows - 1]) + ")" : "");
+    if (room == static_cast<size_t>(max_rows))
+        throw Refusal(where + ": more than " + std::to_string(max_rows) + " rows; a korvalis database holds at most " +
+                      std::to_string(max_rows));
+    throw Refusal(where + ": the database has room for " + counted(room, "more row", "more rows") +
+                  "; it holds at most " + std::to_string(max_rows));
+}
+
+std::vector<std::string> code_page_headings(const Table& table, const std::string& shown, Conversion& how,
+                                            Faults& faults) {
+    std::vector<std::string> headings;
+    std::string bad;
+    for (size_t c = 0; c < table.columns(); ++c) {
+        std::string h;
+        const std::string place = "heading row, column " + std::to_string(c + 1);
+        if (!to_code_page(table.headings[c], h, how, bad))
+            faults.add(0, 0, place + ": the heading holds " + bad + unknown_hint);
+        if (h.size() > 80) faults.add(0, 0, place + ": a heading is at most 80 characters");
+        headings.push_back(h);
+    }
+    (void)shown;
+    return headings;
+}
+
+// Field lengths: given or known before reading (--widths, --append), the
+// layout of an exported SQLite file, or the longest value or heading of
+// each column (at most 80 with --truncate). Values over a length found only
+// here are cut (--truncate, counted) or faults.
+std::vector<int> field_lengths(ImportRules& rules, Table& table, const std::vector<std::string>& headings,
+                               const SavedLayout& layout, const std::string& shown, Faults& faults) {
+    const size_t columns = table.columns();
+    if (!rules.widths.empty()) return rules.widths;
+    std::vector<int> widths;
+    if (layout.present) {
+        if (static_cast<size_t>(layout.field_count) != columns)
+            throw Refusal(shown + ": korvalis_layout gives " + std::to_string(layout.field_count) +
+                          " fields, the table has " + std::to_string(columns) + " columns");
+        for (size_t c = 0; c < columns; ++c) widths.push_back(layout.lengths[c + 1]);
+    } else {
+        widths.assign(columns, 1);
+        for (size_t c = 0; c < columns; ++c) widths[c] = std::max<int>(widths[c], static_cast<int>(headings[c].size()));
+        for (size_t r = 0; r < table.rows(); ++r)
+            for (size_t c = 0; c < columns; ++c)
+                widths[c] = std::max<int>(widths[c], static_cast<int>(table.cell(r, c).size()));
+        if (!rules.truncate) return widths;
+        // --truncate: the fields share the row's 80 columns (and a
+        // separator between two); the widest are cut to the same length,
+        // the narrow ones keep theirs.
+        const int room = row_width - static_cast<int>(columns - 1);
+        int cap = row_width;
+        auto used = [&](int c) {
+            int sum = 0;
+            for (int w : widths) sum += std::min(w, c);
+            return sum;
+        };
+        while (cap > 1 && used(cap) > room) --cap;
+        for (int& w : widths) w = std::min(w, cap);
+    }
+    if (rules.truncate) {
+        rules.truncated += table.cut_cells(widths);
+        return widths;
+    }
+    for (size_t r = 0; r < table.rows(); ++r)
+        for (size_t c = 0; c < columns; ++c) {
+            const size_t n = table.cell(r, c).size();
+            if (n > static_cast<size_t>(widths[c]))
+                faults.add(0, 0, "row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) + " (" +
+                                     table.headings[c] + "): a value of " + std::to_string(n) +
+                                     " characters, the field holds " + std::to_string(widths[c]) +
+                                     "; --truncate cuts it");
+        }
+    return widths;
+}
+
+void check_reach(const std::vector<int>& widths, const std::string& shown) {
+    int reach = 0;
+    const size_t columns = widths.size();
+    for (size_t c = 0; c < columns; ++c) {
+        const std::string place = shown + ": heading row, column " + std::to_string(c + 1);
+        if (widths[c] < 1 || widths[c] > row_width)
+            throw Refusal(place + ": a field length of " + std::to_string(widths[c]) + " (1 to 80)" +
+                          (widths[c] > row_width ? "; --truncate cuts values to 80" : ""));
+        reach += widths[c] + (c + 1 < columns ? 1 : 0);
+        if (reach > row_width)
+            throw Refusal(place + ": the fields and their separators reach column " + std::to_string(reach) +
+                          ", past the 80 of a row");
     }
 }
 
-// Writes the database in the model as the new pair, whole or not at all
+std::string code_page_header(const Options& o, const SavedLayout& layout, const std::string& shown,
+                             Conversion& how) {
+    std::string header, bad;
+    if (!o.header_given && !layout.present) return header;
+    const std::string& given = o.header_given ? o.header : layout.header;
+    if (!to_code_page(given, header, how, bad))
+        throw Refusal(std::string(o.header_given ? "--header" : shown + ": korvalis_layout header") + " holds " + bad +
+                      unknown_hint);
+    if (header.size() > 80) throw Refusal("the header is at most 80 characters");
+    return header;
+}
+
+// A new database in the model: identifier, header, layout (the fields past
+// the count keep what an exported form file held).
+void new_model(const NewDatabase& db, const std::string& header, const std::vector<std::string>& headings,
+               const std::vector<int>& widths, const SavedLayout& layout) {
+    Database::clear_rows();
+    Database::reset();
+    Database::identifier = db.identifier;
+    Database::header = header;
+    FieldLayout& fl = Database::layout;
+    const size_t columns = widths.size();
+    fl.field_count = static_cast<uint8_t>(columns);
+    for (size_t c = 0; c < columns; ++c) {
+        fl.lengths[c + 1] = static_cast<uint8_t>(widths[c]);
+        fl.headings[c + 1] = headings[c];
+    }
+    if (layout.present) {
+        std::string bad;
+        for (int i = 1; i <= max_fields; ++i) {
+            std::string h;
+            Conversion lenient;
+            lenient.replace = true;
+            to_code_page(layout.headings[i], h, lenient, bad);
+            if (h.size() > 80) h.resize(80);
+            fl.headings[i] = h;
+            if (i > static_cast<int>(columns))
+                fl.lengths[i] = static_cast<uint8_t>(std::min(std::max(layout.lengths[i], 0), 80));
+        }
+    }
+    fl.compute_starts();
+    Database::first_row = 1;
+}
+
+// The table's rows after the model's rows.
+void add_rows(const Table& table) {
+    const FieldLayout& fl = Database::layout;
+    const Row blank = Database::blank_row();
+    for (size_t r = 0; r < table.rows(); ++r) {
+        if (!Database::can_add_row()) throw Refusal("out of memory");
+        const int32_t n = Database::row_count + 1;
+        Database::allocate_row(n);
+        Database::work_row = blank;
+        for (size_t c = 0; c < table.columns(); ++c) {
+            const std::string_view v = table.cell(r, c);
+            std::memcpy(Database::work_row.chars + fl.starts[c + 1] - 1, v.data(), v.size());
+        }
+        Database::store_work_row(n);
+        Database::row_count = n;
+    }
+}
+
+// Writes the database in the model as the pair, whole or not at all
 // (korvalis's own pair save). A database that a korvalis process has open
 // (it holds the lock on the data file) is not replaced under it.
-void write_pair(const NewDatabase& db, bool existed) {
-    console::FileLock lock;
-    if (existed && console::take_lock(lock, db.names.data) == console::LockOutcome::busy)
+void write_pair(const NewDatabase& db, bool existed, console::FileLock& lock) {
+    if (existed && lock.fd < 0 && console::take_lock(lock, db.names.data) == console::LockOutcome::busy)
         throw Refusal(db.names.shown + ": korvalis has this database open; close it there first");
     const int err = DatabaseFiles::write_pair_attempt(db.names.data, db.names.form, existed ? &lock : nullptr);
     console::release_lock(lock);
@@ -71,164 +251,104 @@ void write_pair(const NewDatabase& db, bool existed) {
     }
 }
 
+// --append: the existing database, held locked from its loading to its
+// writing, gives the field lengths; the input must bring its fields.
+void load_for_append(const NewDatabase& db, console::FileLock& lock, ImportRules& rules) {
+    if (!DatabaseFiles::file_exists(db.names.data))
+        throw Refusal(db.names.shown + ": no such database to append to");
+    if (console::take_lock(lock, db.names.data) == console::LockOutcome::busy)
+        throw Refusal(db.names.shown + ": korvalis has this database open; close it there first");
+    load_database(DatabaseNames{db.names.data, db.names.form, db.names.shown});
+    if (Database::layout.field_count == 0)
+        throw Refusal(console::cp437_to_utf8(db.names.form) + ": no fields are defined");
+    if (!rules.widths.empty()) throw UsageError("--widths does not go with --append: the database has its lengths");
+    for (int f = 1; f <= Database::layout.field_count; ++f) rules.widths.push_back(Database::layout.lengths[f]);
+    rules.max_rows = static_cast<size_t>(max_rows - Database::row_count);
+}
+
+void check_same_fields(const std::vector<std::string>& headings, const Options& o, const std::string& shown) {
+    const FieldLayout& fl = Database::layout;
+    if (headings.size() != static_cast<size_t>(fl.field_count))
+        throw Refusal(shown + ": " + counted(headings.size(), "column", "columns") + ", the database has " +
+                      counted(fl.field_count, "field", "fields"));
+    if (o.no_header && o.headings.empty()) return;  // made-up headings name no field
+    for (size_t c = 0; c < headings.size(); ++c) {
+        const std::string_view have = trimmed(fl.headings[c + 1]);
+        if (trimmed(headings[c]) != have)
+            throw Refusal(shown + ": heading row, column " + std::to_string(c + 1) + ": \"" +
+                          console::cp437_to_utf8(headings[c]) + "\", where the database has field " +
+                          std::to_string(c + 1) + " \"" + console::cp437_to_utf8(std::string(have)) + "\"");
+    }
+}
+
+std::string separator_name(char d) {
+    if (d == '\t') return "tabs";
+    return std::string("'") + d + "'";
+}
+
 }  // namespace
 
 int import_command(const Options& o) {
     const NewDatabase db = new_database(o.output);
-    settle_cut_off_save(db.names);
-    Format format = o.format != Format::none ? o.format : format_of_name(o.input);
-    if (format == Format::none) format = Format::csv;
-    if (format == Format::sql)
-        throw UsageError("an SQL script is not imported: load it into sqlite3 and import that file");
-    if (!o.table.empty() && format != Format::sqlite) throw UsageError("--table belongs to an SQLite input");
-
+    const Format format = input_format(o);
     const bool existed = DatabaseFiles::file_exists(db.names.data) || DatabaseFiles::file_exists(db.names.form);
-    if (existed && !o.force)
-        throw Refusal(db.names.shown + ": the database exists; --force replaces it");
+    if (existed && !o.force && !o.append)
+        throw Refusal(db.names.shown + ": the database exists; --force replaces it, --append adds to it");
 
     const std::string shown = shown_input(o.input);
-    SavedLayout layout;
-    Table table = read_table(o, format, shown, layout);
-    const Place place{shown, table};
-    const size_t columns = table.columns();
-    const size_t rows = table.rows();
+    ImportRules rules;
+    rules.max_rows = max_rows;
+    rules.no_header = o.no_header || !o.headings.empty();
+    rules.headings = o.headings;
+    rules.columns = o.columns;
+    rules.fill = o.fill;
+    rules.truncate = o.truncate;
+    rules.widths = o.widths;
+    rules.how.closest = o.closest;
+    rules.how.replace = o.replace_unknown;
+    console::FileLock lock;
+    // A refusal on the way gives the lock back: a caller that runs more
+    // than one command in its process (the tests, the benchmark) would
+    // otherwise hold it against itself.
+    struct Release {
+        console::FileLock& lock;
+        ~Release() { console::release_lock(lock); }
+    } release{lock};
+    const int32_t rows_before = o.append ? (load_for_append(db, lock, rules), Database::row_count) : 0;
 
-    if (columns > max_fields)
-        throw Refusal(place.heading(max_fields) + ": more than " + std::to_string(max_fields) +
-                      " columns; a korvalis database has at most 9 fields");
-    if (rows > static_cast<size_t>(max_rows))
-        throw Refusal(shown + ": row " + std::to_string(rows) +
-                      (table.lines_meaningful ? " (line " + std::to_string(table.lines[rows - 1]) + ")" : "") +
-                      ": more than " + std::to_string(max_rows) + " rows; a korvalis database holds at most " +
-                      std::to_string(max_rows));
+    Faults faults(shown);
+    Read read = read_table(o, format, shown, rules, faults);
+    Table& table = read.table;
+    check_shape(table, shown, rules.max_rows);
+    const std::vector<std::string> headings = code_page_headings(table, shown, rules.how, faults);
+    if (o.append) check_same_fields(headings, o, shown);
+    const std::vector<int> widths = field_lengths(rules, table, headings, read.layout, shown, faults);
+    faults.refuse_if_any();
+    check_reach(widths, shown);
+    const std::string header = o.append ? Database::header : code_page_header(o, read.layout, shown, rules.how);
 
-    Conversion how;
-    how.replace = o.replace_unknown;
-    std::string bad;
-    std::vector<std::string> headings;  // in the code page; the table keeps the UTF-8 ones for messages
-    for (size_t c = 0; c < columns; ++c) {
-        std::string h;
-        if (!to_code_page(table.headings[c], h, how, bad))
-            throw Refusal(place.heading(c) + ": the heading holds " + bad + "; --replace-unknown puts ? for it");
-        if (h.size() > 80) throw Refusal(place.heading(c) + ": a heading is at most 80 characters");
-        headings.push_back(h);
-    }
-    // The cells become code page text where they lie: a character is one
-    // byte in the code page and one to four in UTF-8 (a byte that is not
-    // UTF-8 becomes one ? at most), so each cell fits in the room its UTF-8
-    // took and the table is not held twice.
-    {
-        size_t write = 0;
-        uint32_t begin = 0;
-        std::string converted;
-        for (size_t i = 0; i < table.ends.size(); ++i) {
-            const std::string_view utf8 = std::string_view(table.text).substr(begin, table.ends[i] - begin);
-            converted.clear();
-            if (!to_code_page(utf8, converted, how, bad))
-                throw Refusal(place(i / columns, i % columns) + ": the value holds " + bad +
-                              "; --replace-unknown puts ? for it");
-            if (converted.size() > utf8.size()) throw Refusal("a value grew in the code page");  // cannot happen
-            begin = table.ends[i];
-            std::memmove(&table.text[write], converted.data(), converted.size());
-            write += converted.size();
-            table.ends[i] = static_cast<uint32_t>(write);
-        }
-        table.text.resize(write);
-    }
-
-    // Field lengths: given, or the layout of an exported SQLite file, or
-    // the longest value or heading of each column.
-    std::vector<int> widths;
-    if (!o.widths.empty()) {
-        if (o.widths.size() != columns)
-            throw Refusal(shown + ": --widths gives " + std::to_string(o.widths.size()) + " lengths, the input has " +
-                          std::to_string(columns) + " columns");
-        widths = o.widths;
-    } else if (layout.present) {
-        if (static_cast<size_t>(layout.field_count) != columns)
-            throw Refusal(shown + ": korvalis_layout gives " + std::to_string(layout.field_count) +
-                          " fields, the table has " + std::to_string(columns) + " columns");
-        for (size_t c = 0; c < columns; ++c) widths.push_back(layout.lengths[c + 1]);
-    } else {
-        widths.assign(columns, 1);
-        for (size_t c = 0; c < columns; ++c)
-            widths[c] = std::max<int>(widths[c], static_cast<int>(headings[c].size()));
-        for (size_t r = 0; r < rows; ++r)
-            for (size_t c = 0; c < columns; ++c)
-                widths[c] = std::max<int>(widths[c], static_cast<int>(table.cell(r, c).size()));
-    }
-    int reach = 0;
-    for (size_t c = 0; c < columns; ++c) {
-        if (widths[c] < 1 || widths[c] > row_width)
-            throw Refusal(place.heading(c) + ": a field length of " + std::to_string(widths[c]) + " (1 to 80)");
-        reach += widths[c] + (c + 1 < columns ? 1 : 0);
-        if (reach > row_width)
-            throw Refusal(place.heading(c) + ": the fields and their separators reach column " +
-                          std::to_string(reach) + ", past the 80 of a row");
-    }
-    for (size_t r = 0; r < rows; ++r)
-        for (size_t c = 0; c < columns; ++c) {
-            const size_t n = table.cell(r, c).size();
-            if (n > static_cast<size_t>(widths[c]))
-                throw Refusal(place(r, c) + ": a value of " + std::to_string(n) + " characters, the field holds " +
-                              std::to_string(widths[c]));
-        }
-
-    std::string header;
-    if (o.header_given || layout.present) {
-        const std::string& given = o.header_given ? o.header : layout.header;
-        if (!to_code_page(given, header, how, bad))
-            throw Refusal(std::string(o.header_given ? "--header" : shown + ": korvalis_layout header") + " holds " +
-                          bad + "; --replace-unknown puts ? for it");
-        if (header.size() > 80) throw Refusal("the header is at most 80 characters");
-    }
-
-    // The database in the model, written by korvalis's own writers.
-    Database::clear_rows();
-    Database::reset();
-    Database::identifier = db.identifier;
-    Database::header = header;
-    FieldLayout& fl = Database::layout;
-    fl.field_count = static_cast<uint8_t>(columns);
-    for (size_t c = 0; c < columns; ++c) {
-        fl.lengths[c + 1] = static_cast<uint8_t>(widths[c]);
-        fl.headings[c + 1] = headings[c];
-    }
-    if (layout.present) {
-        // The fields past the count keep what the exported form file held.
-        for (int i = 1; i <= max_fields; ++i) {
-            std::string h;
-            Conversion lenient;
-            lenient.replace = true;
-            to_code_page(layout.headings[i], h, lenient, bad);
-            if (h.size() > 80) h.resize(80);
-            fl.headings[i] = h;
-            if (i > static_cast<int>(columns)) fl.lengths[i] = static_cast<uint8_t>(std::min(std::max(layout.lengths[i], 0), 80));
-        }
-    }
-    fl.compute_starts();
-    const Row blank = Database::blank_row();
-    for (size_t r = 0; r < rows; ++r) {
-        if (!Database::can_add_row()) throw Refusal("out of memory");
-        const int32_t n = static_cast<int32_t>(r + 1);
-        Database::allocate_row(n);
-        Database::work_row = blank;
-        for (size_t c = 0; c < columns; ++c) {
-            const std::string_view v = table.cell(r, c);
-            std::memcpy(Database::work_row.chars + fl.starts[c + 1] - 1, v.data(), v.size());
-        }
-        Database::store_work_row(n);
-        Database::row_count = n;
-    }
-    Database::first_row = 1;
+    if (!o.append) new_model(db, header, headings, widths, read.layout);
+    add_rows(table);
+    const size_t rows = table.rows(), columns = table.columns();
     table = Table();  // the rows are in the model now
-    write_pair(db, existed);
-    std::fprintf(stderr, "korvalis-data: %s, %s from %s (%s) into %s and %s",
-                 counted(rows, "row", "rows").c_str(), counted(columns, "field", "fields").c_str(), shown.c_str(), format_name(format), db.names.shown.c_str(),
-                 console::cp437_to_utf8(db.names.form).c_str());
-    if (how.replaced > 0)
+    write_pair(db, existed, lock);
+
+    std::string how = format_name(format);
+    if (read.delimiter != 0 && format == Format::csv) how += ", separated by " + separator_name(read.delimiter);
+    std::fprintf(stderr, "korvalis-data: %s, %s from %s (%s) %s %s and %s", counted(rows, "row", "rows").c_str(),
+                 counted(columns, "field", "fields").c_str(), shown.c_str(), how.c_str(),
+                 o.append ? "added to" : "into", db.names.shown.c_str(), console::cp437_to_utf8(db.names.form).c_str());
+    if (o.append) std::fprintf(stderr, " (now %s)", counted(static_cast<size_t>(rows_before) + rows, "row", "rows").c_str());
+    if (rules.truncated > 0)
+        std::fprintf(stderr, "; %s cut to the field's length", counted(rules.truncated, "value", "values").c_str());
+    if (rules.filled > 0)
+        std::fprintf(stderr, "; %s added to short rows", counted(rules.filled, "empty value", "empty values").c_str());
+    if (rules.how.closest_taken > 0)
+        std::fprintf(stderr, "; %s the code page lacks replaced by the closest",
+                     counted(rules.how.closest_taken, "character", "characters").c_str());
+    if (rules.how.replaced > 0)
         std::fprintf(stderr, "; %s the code page lacks replaced by ?",
-                     counted(how.replaced, "character", "characters").c_str());
+                     counted(rules.how.replaced, "character", "characters").c_str());
     std::fputs("\n", stderr);
     return 0;
 }

@@ -1,6 +1,6 @@
 // info and check: what a database's two files hold, and whether they keep
-// the rules of their formats. The verdict on the form record is the model's
-// own (form_record_valid); the details here only say why.
+// the rules of their formats. The form record's rules are the model's own
+// (form_record_faults, which loading uses too).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "console/glyphs.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
+#include "korvalis/model/form_record_rules.h"
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"
 #include "korvalis_data/files_access.h"
@@ -61,30 +62,9 @@ void inspect_form(const DatabaseNames& names, Findings& f) {
         f.faults.push_back(shown + ": " + error_text(err));
         return;
     }
-    std::vector<std::string> why;
-    const int id_length = r[off::identifier_length];
-    if (id_length > 8) why.push_back("identifier length " + std::to_string(id_length) + ", at most 8");
-    for (int i = 1; i <= id_length && i <= 8; ++i) {
-        const uint8_t c = r[off::identifier_length + i];
-        if (c < 32 || c == '/' || c == '\\') {
-            why.push_back("the identifier holds a control character or a path separator");
-            break;
-        }
-    }
-    if (r[off::header_length] > 80)
-        why.push_back("header length " + std::to_string(r[off::header_length]) + ", at most 80");
+    const std::vector<std::string> why = DatabaseFiles::form_record_faults(r);
+    const bool valid = why.empty();
     const int count = r[off::field_count];
-    if (count > max_fields) why.push_back("field count " + std::to_string(count) + ", at most 9");
-    int t = 0;
-    for (int i = 1; i <= count && i <= max_fields; ++i) t += r[off::lengths + i - 1] + 1;
-    if (t > row_width + 1)
-        why.push_back("the fields and their separators reach column " + std::to_string(t - 1) + ", past 80");
-    for (int i = 0; i < max_fields; ++i) {
-        const int n = r[off::headings + i * off::heading_size];
-        if (n > 80) why.push_back("heading " + std::to_string(i + 1) + " length " + std::to_string(n) + ", at most 80");
-    }
-    const bool valid = DatabaseFiles::form_record_valid(r);
-    if (!valid && why.empty()) why.push_back("breaks the limits of a form record");
     for (const std::string& w : why) f.faults.push_back(shown + ": " + w);
     if (!valid) return;
 

@@ -214,8 +214,8 @@ std::string file_uri(const std::string& disk_path) {
     return uri;
 }
 
-Table read_open_sqlite(Connection& c, const std::string& shown, const std::string& wanted, size_t max_rows,
-                       SavedLayout& layout) {
+void read_open_sqlite(Connection& c, const std::string& shown, const std::string& wanted, TableBuilder& out,
+                      SavedLayout& layout) {
     sqlite3_exec(c.db, "PRAGMA cache_size = 8", nullptr, nullptr, nullptr);
     refuse_damaged(c.db, shown);
 
@@ -267,34 +267,37 @@ Table read_open_sqlite(Connection& c, const std::string& shown, const std::strin
     if (sqlite3_prepare_v2(c.db, (select + " ORDER BY rowid").c_str(), -1, &s.stmt, nullptr) != SQLITE_OK &&
         sqlite3_prepare_v2(c.db, select.c_str(), -1, &s.stmt, nullptr) != SQLITE_OK)
         throw Refusal(shown + ": table " + table + ": " + sqlite3_errmsg(c.db));
-    Table out;
-    out.lines_meaningful = false;
     const int columns = sqlite3_column_count(s.stmt);
-    for (int i = 0; i < columns; ++i) out.headings.emplace_back(sqlite3_column_name(s.stmt, i));
+    std::vector<std::string> headings;
+    for (int i = 0; i < columns; ++i) {
+        headings.emplace_back(sqlite3_column_name(s.stmt, i));
+        out.value() += headings.back();
+        out.end_value(0, 0);
+    }
+    out.end_row(0);
     int rc;
+    size_t row = 0;
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        ++row;
         for (int i = 0; i < columns; ++i) {
             const int type = sqlite3_column_type(s.stmt, i);
             if (type == SQLITE_BLOB)
-                throw Refusal(shown + ": row " + std::to_string(out.rows() + 1) + ", column " + std::to_string(i + 1) +
-                              " (" + out.headings[i] + "): a binary value, not text");
-            if (type != SQLITE_NULL) {
-                const unsigned char* t = sqlite3_column_text(s.stmt, i);
-                out.text.append(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s.stmt, i)));
-            }
-            out.end_cell();
+                out.fault(0, 0, "row " + std::to_string(row) + ", column " + std::to_string(i + 1) + " (" +
+                                    headings[static_cast<size_t>(i)] + "): a binary value, not text");
+            else if (type != SQLITE_NULL)
+                out.value().append(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, i)),
+                                   static_cast<size_t>(sqlite3_column_bytes(s.stmt, i)));
+            out.end_value(0, 0);
         }
-        out.lines.push_back(static_cast<uint32_t>(out.rows() + 1));
-        if (out.rows() > max_rows) break;
+        if (!out.end_row(0)) break;
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Refusal(shown + ": table " + table + ": " + sqlite3_errmsg(c.db));
-    return out;
 }
 
 }  // namespace
 
-Table read_sqlite(std::string& bytes, const std::string& shown, const std::string& wanted, size_t max_rows,
-                  SavedLayout& layout) {
+void read_sqlite(std::string& bytes, const std::string& shown, const std::string& wanted, TableBuilder& builder,
+                 SavedLayout& layout) {
     Connection c;
     if (sqlite3_open_v2(":memory:", &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         throw Refusal("SQLite: cannot open a database in memory");
@@ -307,11 +310,11 @@ Table read_sqlite(std::string& bytes, const std::string& shown, const std::strin
     const auto size = static_cast<sqlite3_int64>(bytes.size());
     if (sqlite3_deserialize(c.db, "main", image, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
         throw Refusal(shown + ": not an SQLite database");
-    return read_open_sqlite(c, shown, wanted, max_rows, layout);
+    read_open_sqlite(c, shown, wanted, builder, layout);
 }
 
-Table read_sqlite_file(const std::string& disk_path, const std::string& shown, const std::string& wanted,
-                       size_t max_rows, SavedLayout& layout) {
+void read_sqlite_file(const std::string& disk_path, const std::string& shown, const std::string& wanted,
+                      TableBuilder& builder, SavedLayout& layout) {
     Connection c;
     // Immutable: read where it is, with no lock, no journal rolled back
     // and no log beside it read or made, so that reading never writes
@@ -320,7 +323,7 @@ Table read_sqlite_file(const std::string& disk_path, const std::string& shown, c
     if (sqlite3_open_v2((file_uri(disk_path) + "?immutable=1").c_str(), &c.db,
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
         throw Refusal(shown + ": not an SQLite database (" + sqlite3_errmsg(c.db) + ")");
-    return read_open_sqlite(c, shown, wanted, max_rows, layout);
+    read_open_sqlite(c, shown, wanted, builder, layout);
 }
 
 }  // namespace korvalis_data

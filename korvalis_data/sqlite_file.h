@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "korvalis_data/table.h"
+#include "korvalis_data/table_builder.h"
 
 namespace korvalis_data {
 
@@ -22,17 +22,18 @@ void sqlite_of_database(bool keep_blanks, const std::function<void(std::string_v
 // temporary file that the caller flushes and puts in place).
 void write_sqlite_file(bool keep_blanks, const std::string& disk_path);
 
-// The rows of one table of an SQLite file, in rowid order where it has one.
+// The rows of one table of an SQLite file, in rowid order where it has one,
+// fed to `builder` (its column names as the heading row).
 // `table` empty: the table korvalis_layout names, else the only table.
 // `layout` is filled when the file has a korvalis_layout for that table.
 // SQLite works on the input's bytes in place (the WAL mark of the header
 // is changed there).
-Table read_sqlite(std::string& bytes, const std::string& shown, const std::string& table,
-                  size_t max_rows, SavedLayout& layout);
+void read_sqlite(std::string& bytes, const std::string& shown, const std::string& table,
+                 TableBuilder& builder, SavedLayout& layout);
 
 // The same from a file on disk, opened read-only where it lies and never
 // written (a file in write-ahead-log mode is read as it stands).
-Table read_sqlite_file(const std::string& disk_path, const std::string& shown, const std::string& table,
-                       size_t max_rows, SavedLayout& layout);
+void read_sqlite_file(const std::string& disk_path, const std::string& shown, const std::string& table,
+                      TableBuilder& builder, SavedLayout& layout);
 
 }  // namespace korvalis_data

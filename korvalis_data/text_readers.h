@@ -1,28 +1,33 @@
-// Strict readers of the text formats an import takes. Each returns the
-// table, its first row (or the first object's keys) as the headings, and
-// refuses a malformed input with the file, the line and the column. They
-// stop after max_rows + 1 rows: the import refuses the table then anyway.
+// The readers of the text formats an import takes. Each feeds its values to
+// a TableBuilder (the heading row, or the first object's keys, first) and
+// reports what breaks its format as a fault at the line and column; a fault
+// that leaves nothing more to read (a quote never closed, broken JSON) ends
+// the reading.
 #pragma once
 #include <string>
 
-#include "korvalis_data/table.h"
+#include "korvalis_data/table_builder.h"
 
 namespace korvalis_data {
 
-// RFC 4180: values separated by commas, a value in double quotes may hold
-// commas, line ends and doubled quotes; lines end in CR LF, LF or CR; a
-// UTF-8 byte order mark at the start is skipped. Refused: a quote that is
-// never closed, text after a closing quote, a quote inside an unquoted
-// value, a row whose number of values differs from the heading row's.
-Table read_csv(const std::string& bytes, const std::string& shown, size_t max_rows);
+enum class Syntax { csv, tsv };
 
-// Tab-separated values without quotes: \t \n \r and \\ in a value stand
-// for a tab, a line feed, a carriage return and a backslash.
-Table read_tsv(const std::string& bytes, const std::string& shown, size_t max_rows);
+// CSV (RFC 4180): values separated by `delimiter` (0: , ; or tab, the one
+// the heading row holds most), a value in double quotes may hold
+// separators, line ends and doubled quotes; lines end in CR LF, LF or CR; a
+// UTF-8 byte order mark at the start is skipped. Faults: a quote never
+// closed, text after a closing quote, a quote inside an unquoted value.
+// TSV: PostgreSQL's text format: tabs (or `delimiter`) between values, \N
+// alone an empty value, backslash escapes decoded.
+// Returns the separator taken.
+char read_delimited(const std::string& bytes, const std::string& shown, Syntax syntax, char delimiter,
+                    TableBuilder& builder);
 
-// JSON Lines: one object a line, every value a string, a number, true,
-// false or null (taken as its text; null as empty); every object has the
-// keys of the first, in any order. Blank lines are skipped.
-Table read_jsonl(const std::string& bytes, const std::string& shown, size_t max_rows);
+// JSON Lines: one object a line, blank lines skipped. JSON: one array of
+// objects. Every value a string, a number, true, false or null (taken as
+// its text; null as empty); every object has the keys of the first, in any
+// order.
+void read_jsonl(const std::string& bytes, const std::string& shown, TableBuilder& builder);
+void read_json(const std::string& bytes, const std::string& shown, TableBuilder& builder);
 
 }  // namespace korvalis_data

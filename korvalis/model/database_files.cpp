@@ -1,6 +1,7 @@
 // The two file formats byte for byte, one read attempt and one write attempt
 // of each, and the names of a database's files.
 #include "korvalis/model/database_files.h"
+#include "korvalis/model/form_record_rules.h"
 
 #include <sys/stat.h>
 
@@ -48,25 +49,36 @@ void encode_form(uint8_t* record) {
     }
 }
 
-bool form_record_valid(const uint8_t* record) {
-    const uint8_t identifier_length = record[off::identifier_length];
-    if (identifier_length > 8 || record[off::header_length] > 80) return false;
+std::vector<std::string> form_record_faults(const uint8_t* record) {
+    std::vector<std::string> why;
+    const int identifier_length = record[off::identifier_length];
+    if (identifier_length > 8) why.push_back("identifier length " + std::to_string(identifier_length) + ", at most 8");
     // The identifier names files: nothing in it may lead to another folder.
-    for (int i = 1; i <= identifier_length; ++i) {
+    for (int i = 1; i <= identifier_length && i <= 8; ++i) {
         const uint8_t c = record[off::identifier_length + i];
-        if (c < 32 || c == '/' || c == '\\') return false;
+        if (c < 32 || c == '/' || c == '\\') {
+            why.push_back("the identifier holds a control character or a path separator");
+            break;
+        }
     }
-    const uint8_t count = record[off::field_count];
-    if (count > max_fields) return false;
+    if (record[off::header_length] > 80)
+        why.push_back("header length " + std::to_string(record[off::header_length]) + ", at most 80");
+    const int count = record[off::field_count];
+    if (count > max_fields) why.push_back("field count " + std::to_string(count) + ", at most 9");
     int t = 0;
-    for (int i = 1; i <= count; ++i) t += record[off::lengths + i - 1] + 1;
+    for (int i = 1; i <= count && i <= max_fields; ++i) t += record[off::lengths + i - 1] + 1;
     // t counts the separator place after the last field: 81 is a line whose
     // last field ends in column 80.
-    if (t > row_width + 1) return false;
-    for (int i = 0; i < max_fields; ++i)
-        if (record[off::headings + i * off::heading_size] > 80) return false;
-    return true;
+    if (t > row_width + 1)
+        why.push_back("the fields and their separators reach column " + std::to_string(t - 1) + ", past 80");
+    for (int i = 0; i < max_fields; ++i) {
+        const int n = record[off::headings + i * off::heading_size];
+        if (n > 80) why.push_back("heading " + std::to_string(i + 1) + " length " + std::to_string(n) + ", at most 80");
+    }
+    return why;
 }
+
+bool form_record_valid(const uint8_t* record) { return form_record_faults(record).empty(); }
 
 void decode_form(const uint8_t* record) {
     FieldLayout& layout = Database::layout;

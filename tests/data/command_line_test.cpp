@@ -56,7 +56,7 @@ TEST_F(CommandLine, FormatFromOptionElseExtensionElseCsv) {
     EXPECT_EQ(read("c.txt").substr(0, 11), "\xEF\xBB\xBFSzerz\xC3\xB6,");
     EXPECT_EQ(read("c.txt").substr(read("c.txt").size() - 2), "\r\n");
     ASSERT_EQ(run({"export", "KONYVTAR", "--output=d.sql"}), 0) << err;
-    EXPECT_NE(read("d.sql").find("BEGIN;\nCREATE TABLE \"KONYVTAR\""), std::string::npos);
+    EXPECT_NE(read("d.sql").find("BEGIN;\nDROP TABLE IF EXISTS \"KONYVTAR\";\nCREATE TABLE \"KONYVTAR\""), std::string::npos);
 }
 
 TEST_F(CommandLine, ExportOverTheDatabasesOwnFileIsRefused) {

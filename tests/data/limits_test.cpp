@@ -37,7 +37,7 @@ const std::vector<Limit> limits = {
     {"widths from values past 80", 9, 1, "123456789", {}, "heading row, column 9: the fields and their separators reach column 89"},
     {"5000 rows", 1, 5000, "x", {}, nullptr},
     {"5001 rows", 1, 5001, "x", {}, "row 5001 (line 5002): more than 5000 rows"},
-    {"value longer than its field", 2, 1, "abc", {"--widths", "3,2"}, "row 1 (line 2), column 2 (A2): a value of 3 characters, the field holds 2"},
+    {"value longer than its field", 2, 1, "abc", {"--widths", "3,2"}, "in.csv:2:5: row 1, column 2 (A2): a value of 3 characters, the field holds 2; --truncate cuts it"},
     {"widths for other columns", 2, 1, "x", {"--widths", "3"}, "--widths gives 1 lengths, the input has 2 columns"},
 };
 

@@ -30,7 +30,7 @@ TEST_F(RoundTrip, CsvWithBlanksKeptAndTheSameWidthsAndHeaderRebuildsTheSample) {
 // holds the same trimmed values, so its own export is the same file.
 TEST_F(RoundTrip, DefaultExportImportedBackGivesTheSameTrimmedValues) {
     copy_sample();
-    for (const char* ext : {"csv", "tsv", "jsonl", "sqlite"}) {
+    for (const char* ext : {"csv", "tsv", "json", "jsonl", "sqlite"}) {
         SCOPED_TRACE(ext);
         const std::string out = std::string("k.") + ext;
         ASSERT_EQ(run({"export", "KONYVTAR.KFO", "-o", out}), 0) << err;
@@ -65,6 +65,33 @@ TEST_F(RoundTrip, ValuesAndHeadingsThatLookLikeSqlComeBackAsTheyWere) {
     ASSERT_EQ(run({"export", "SQLTEST", "-o", "t.jsonl"}), 0) << err;
     EXPECT_EQ(read("t.jsonl"),
               "{\"Name\":\"x'); DROP TABLE t; --\",\"name\":\"back\\\\slash\",\"Say \\\"hi\\\"\":\"a,b\"}\n");
+}
+
+// A spreadsheet in a Hungarian locale takes ; between values: written with
+// -d, and found again on the way in.
+TEST_F(RoundTrip, ASemicolonCsvComesBackThroughTheDetection) {
+    write("in.csv", "A,B\r\n\"1,5\",\"x;y\"\r\n");
+    ASSERT_EQ(run({"import", "in.csv", "-o", "T"}), 0) << err;
+    ASSERT_EQ(run({"export", "T", "-o", "hu.csv", "-d", ";"}), 0) << err;
+    EXPECT_EQ(read("hu.csv"), "\xEF\xBB\xBF" "A;B\r\n1,5;\"x;y\"\r\n");
+    ASSERT_EQ(run({"import", "hu.csv", "-o", "BACK"}), 0) << err;
+    EXPECT_NE(err.find("(CSV, separated by ';')"), std::string::npos) << err;
+    EXPECT_EQ(read("BACK.KDT"), read("T.KDT"));
+}
+
+// PostgreSQL's text format both ways: what -f tsv writes, \copy reads.
+TEST_F(RoundTrip, TsvEscapesAsPostgresqlDoes) {
+    write("in.tsv", "A\tB\nC:\\\\temp\t\\N\n");
+    ASSERT_EQ(run({"import", "in.tsv", "-o", "T"}), 0) << err;
+    ASSERT_EQ(run({"export", "T", "-o", "out.tsv"}), 0) << err;
+    EXPECT_EQ(read("out.tsv"), "A\tB\r\nC:\\\\temp\t\r\n");
+}
+
+TEST_F(RoundTrip, JsonIsAnArrayOfObjects) {
+    write("in.csv", "A,B\r\n1,x\r\n2,y\r\n");
+    ASSERT_EQ(run({"import", "in.csv", "-o", "T"}), 0) << err;
+    ASSERT_EQ(run({"export", "T", "-o", "t.json"}), 0) << err;
+    EXPECT_EQ(read("t.json"), "[\n{\"A\":\"1\",\"B\":\"x\"},\n{\"A\":\"2\",\"B\":\"y\"}\n]\n");
 }
 
 TEST_F(RoundTrip, AlikeHeadingsAreMadeUniqueKeysInJsonLines) {

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The sql export loaded into the sqlite3 shell and into a PostgreSQL server
+# The sql export loaded into the sqlite3 shell (twice: the script replaces
+# its table), into a PostgreSQL server
 # that this test starts for itself: initdb in a temporary folder, pg_ctl with
 # the socket in that folder on a port of its own and no TCP at all, so it
 # meets no other server. initdb refuses to run as root: as root the server
-# runs as the unprivileged postgres user the package creates.
+# runs as the unprivileged postgres user the package creates. A LATIN2
+# database there gets the script of --dialect postgresql with every letter.
 #   sql_script_test.sh KORVALIS_DATA SOURCE_DIR
 set -euo pipefail
 kd=$(realpath "$1")
@@ -42,6 +44,10 @@ command -v sqlite3 >/dev/null || fail "sqlite3 is not installed (tools/install-d
 sqlite3 -bail lite.db < konyvtar.sql
 sqlite3 -bail lite.db < trukk.sql
 expect "sqlite3 row count" "$(sqlite3 lite.db 'SELECT count(*) FROM "KONYVTAR"')" 200
+# A second run, as a user would (the shell goes on after an error without
+# -bail): the table is replaced, not doubled.
+sqlite3 lite.db < konyvtar.sql
+expect "sqlite3 row count after a second run" "$(sqlite3 lite.db 'SELECT count(*) FROM "KONYVTAR"')" 200
 expect "sqlite3 Hungarian value" \
   "$(sqlite3 lite.db "SELECT \"Szerzö\" FROM \"KONYVTAR\" WHERE \"Cím\" = 'Versek a hegyekröl'")" "Cseri Ágota"
 expect "sqlite3 quoted values" \
@@ -79,4 +85,19 @@ expect "psql quoted values" \
 # The pipe of the README.
 "$kd" export KONYVTAR -f sql 2>/dev/null | sed 's/"KONYVTAR"/"MASOLAT"/' | psql_run
 expect "psql through a pipe" "$(psql_run -tA -c 'SELECT count(*) FROM "MASOLAT"')" 200
+# A LATIN2 database: psql takes its encoding for the client's unless told
+# otherwise; the script of --dialect postgresql tells it UTF-8.
+psql_run -c "CREATE DATABASE latin2db ENCODING 'LATIN2' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0"
+"$kd" export TRUKK -f sql --dialect postgresql -o trukk_pg.sql
+psql_latin2() { psql -X -q -v ON_ERROR_STOP=1 -h "$work/pg" -p "$port" -U kd -d latin2db "$@"; }
+env -u PGCLIENTENCODING psql -X -q -v ON_ERROR_STOP=1 -h "$work/pg" -p "$port" -U kd -d latin2db -f trukk_pg.sql
+env -u PGCLIENTENCODING psql -X -q -v ON_ERROR_STOP=1 -h "$work/pg" -p "$port" -U kd -d latin2db -f trukk_pg.sql
+expect "LATIN2 database letters" \
+  "$(PGCLIENTENCODING=UTF8 psql_latin2 -tA -c 'SELECT "Mondás ""idézet""" FROM "TRUKK"')" "ő ű Á"
+# A client that talks LATIN2 sends its query in LATIN2 too.
+latin2_query=$(printf '%s' 'SELECT "Mondás ""idézet""" FROM "TRUKK"' | iconv -f UTF-8 -t LATIN2)
+expect "LATIN2 database, as LATIN2" \
+  "$(PGCLIENTENCODING=LATIN2 psql_latin2 -tA -c "$latin2_query" | iconv -f LATIN2 -t UTF-8)" \
+  "ő ű Á"
+expect "LATIN2 database after two runs" "$(psql_latin2 -tA -c 'SELECT count(*) FROM "TRUKK"')" 1
 echo "PASS"

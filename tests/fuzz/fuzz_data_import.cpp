@@ -42,17 +42,25 @@ void check_table(const Table& t) {
     }
 }
 
-// The table the reader makes of the bytes, or false when it refuses them.
-bool read_table(Format format, const std::string& bytes, Table& table) {
+// The table the reader makes of the bytes, or false when it refuses them
+// (a fault of the reader's own, or a refusal).
+bool read_table(Format format, const std::string& bytes, bool replace_unknown, Table& table) {
     try {
         korvalis_data::SavedLayout layout;
+        korvalis_data::ImportRules rules;
+        rules.max_rows = max_rows;
+        rules.how.replace = replace_unknown;
+        korvalis_data::Faults faults("in");
+        korvalis_data::TableBuilder builder("in", rules, faults);
         std::string copy = bytes;  // SQLite works on the bytes in place
         switch (format) {
-            case Format::csv: table = korvalis_data::read_csv(bytes, "in", max_rows); break;
-            case Format::tsv: table = korvalis_data::read_tsv(bytes, "in", max_rows); break;
-            case Format::jsonl: table = korvalis_data::read_jsonl(bytes, "in", max_rows); break;
-            default: table = korvalis_data::read_sqlite(copy, "in", "", max_rows, layout); break;
+            case Format::csv: korvalis_data::read_delimited(bytes, "in", korvalis_data::Syntax::csv, 0, builder); break;
+            case Format::tsv: korvalis_data::read_delimited(bytes, "in", korvalis_data::Syntax::tsv, 0, builder); break;
+            case Format::jsonl: korvalis_data::read_jsonl(bytes, "in", builder); break;
+            default: korvalis_data::read_sqlite(copy, "in", "", builder, layout); break;
         }
+        table = builder.finish();
+        if (faults.count() > 0) return false;
     } catch (const korvalis_data::Refusal&) {
         return false;
     }
@@ -73,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
     Table table;
-    const bool readable = read_table(formats[kind], bytes, table);
+    const bool readable = read_table(formats[kind], bytes, data[0] & 4, table);
     if (readable) check_table(table);
 
     const std::string input = folder + "/in." + extensions[kind];

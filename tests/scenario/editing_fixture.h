@@ -26,21 +26,7 @@ protected:
         SearchState::row = 0;
         SearchState::position = 0;
         FilteredView::mask_on = false;
-        also_on_present = nullptr;
-        // The grid fixture's record of warnings, and a test's own watch.
-        headless::on_present([this] {
-            std::string line = headless::row_utf8(12);
-            std::string shown;
-            for (const std::string& known : known_messages)
-                if (line.find(known) != std::string::npos) shown = known;
-            if (!shown.empty() && shown != shown_before) messages.push_back(shown);
-            shown_before = shown;
-            if (also_on_present) also_on_present();
-        });
     }
-
-    // Called at every present after the warnings are recorded.
-    std::function<void()> also_on_present;
 
     // Field f of table row r gets a UTF-8 text.
     static void put(int r, int f, const std::string& utf8_text) {

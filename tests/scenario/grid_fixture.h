@@ -53,7 +53,9 @@ protected:
         shown_before.clear();
         LineEditor::insert_mode = true;
         LineEditor::accent_mode = true;
-        // Every page presented: the warning window's text, when one is open.
+        also_on_present = nullptr;
+        // Every page presented: the warning window's text, when one is
+        // open, then a test's own watch.
         headless::on_present([this] {
             std::string line = headless::row_utf8(12);
             std::string shown;
@@ -61,6 +63,7 @@ protected:
                 if (line.find(known) != std::string::npos) shown = known;
             if (!shown.empty() && shown != shown_before) messages.push_back(shown);
             shown_before = shown;
+            if (also_on_present) also_on_present();
         });
     }
     void TearDown() override {
@@ -85,6 +88,8 @@ protected:
     std::vector<std::string> known_messages;
     std::vector<std::string> messages;
     std::string shown_before;
+    // Called at every present after the warnings are recorded.
+    std::function<void()> also_on_present;
     void watch(std::initializer_list<std::string_view> cp437_texts) {
         for (std::string_view t : cp437_texts) known_messages.push_back(utf8(t));
     }

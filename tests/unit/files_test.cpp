@@ -14,6 +14,7 @@
 #include "console/files.h"
 #include "console/dos_errors.h"
 #include "console/files_testing.h"
+#include "file_folder_fixture.h"
 
 namespace {
 
@@ -49,31 +50,8 @@ void as_unprivileged(F body) {
     }
 }
 
-class Files : public ::testing::Test {
+class Files : public FileFolderTest {
 protected:
-    std::string dir;
-
-    void SetUp() override {
-        char pattern[] = "/tmp/files_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ft::reset();
-    }
-    void TearDown() override {
-        ft::reset();
-        fs::remove_all(dir);
-    }
-
-    std::string at(const std::string& name) const { return dir + "/" + name; }
-
-    // Names in the folder, sorted: shows a temporary file left behind.
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
     // Replaces `name` with `count` records of 81 bytes filled with `fill`.
     int save(const std::string& name, int count, char fill) {
         RecordFile f;

@@ -16,6 +16,7 @@
 #include "console/files.h"
 #include "console/files_testing.h"
 #include "console/pair_journal.h"
+#include "file_folder_fixture.h"
 
 namespace {
 
@@ -26,29 +27,8 @@ using console::PairRecovery;
 using console::RecordFile;
 using ft::PairCut;
 
-class PairSave : public ::testing::Test {
+class PairSave : public FileFolderTest {
 protected:
-    std::string dir;
-
-    void SetUp() override {
-        char pattern[] = "/tmp/pair_save_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ft::reset();
-    }
-    void TearDown() override {
-        ft::reset();
-        fs::remove_all(dir);
-    }
-
-    std::string at(const std::string& name) const { return dir + "/" + name; }
-
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
     bool has_hidden() const {
         for (const std::string& n : names())
             if (n[0] == '.') return true;

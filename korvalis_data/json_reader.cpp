@@ -1,0 +1,260 @@
+// The JSON readers: JSON Lines and a JSON array, flat objects only, values
+// kept as their text.
+#include <string>
+#include <vector>
+
+#include "console/glyphs.h"
+#include "korvalis_data/commands.h"
+#include "korvalis_data/text_readers.h"
+
+namespace korvalis_data {
+
+namespace {
+
+struct Parser {
+    const std::string& s;
+    const std::string& shown;
+    size_t i = 0;
+    size_t end = 0;         // end of what is parsed (a line of JSON Lines)
+    uint32_t line = 1;
+    size_t line_start = 0;
+
+    // Characters counted so far on the line: a minified array is one long
+    // line, and counting it from its start for every value would be slow.
+    mutable size_t counted_to = 0;
+    mutable uint32_t chars = 0;
+
+    uint32_t column() const {
+        if (counted_to < line_start || i < counted_to) {
+            counted_to = line_start;
+            chars = 0;
+        }
+        for (; counted_to < i && counted_to < s.size(); ++counted_to)
+            if ((static_cast<unsigned char>(s[counted_to]) & 0xC0) != 0x80) ++chars;
+        return chars + 1;
+    }
+    [[noreturn]] void fail(const std::string& what) const {
+        throw Refusal(shown + ":" + std::to_string(line) + ":" + std::to_string(column()) + ": " + what);
+    }
+    void skip_space() {
+        while (i < end && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) {
+            if (s[i] == '\n') {
+                ++line;
+                line_start = i + 1;
+            }
+            ++i;
+        }
+    }
+    bool at(char c) {
+        skip_space();
+        return i < end && s[i] == c;
+    }
+    void expect(char c, const char* what) {
+        if (!at(c)) fail(std::string("expected ") + what);
+        ++i;
+    }
+    unsigned hex4() {
+        if (i + 4 > end) fail("a broken \\u escape");
+        unsigned v = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char c = s[i++];
+            v <<= 4;
+            if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
+            else fail("a broken \\u escape");
+        }
+        return v;
+    }
+    void string_into(std::string& out) {
+        expect('"', "a string");
+        while (true) {
+            if (i >= end) fail("a string that is never closed");
+            const char c = s[i++];
+            if (c == '"') return;
+            if (static_cast<unsigned char>(c) < 0x20) fail("a control character inside a string");
+            if (c != '\\') {
+                out.push_back(c);
+                continue;
+            }
+            if (i >= end) fail("a string that is never closed");
+            const char e = s[i++];
+            switch (e) {
+            case '"': out.push_back('"'); break;
+            case '\\': out.push_back('\\'); break;
+            case '/': out.push_back('/'); break;
+            case 'b': out.push_back('\b'); break;
+            case 'f': out.push_back('\f'); break;
+            case 'n': out.push_back('\n'); break;
+            case 'r': out.push_back('\r'); break;
+            case 't': out.push_back('\t'); break;
+            case 'u': {
+                char32_t ch = hex4();
+                if (ch >= 0xD800 && ch <= 0xDBFF) {
+                    if (i + 2 > end || s[i] != '\\' || s[i + 1] != 'u') fail("a lone surrogate");
+                    i += 2;
+                    const unsigned low = hex4();
+                    if (low < 0xDC00 || low > 0xDFFF) fail("a lone surrogate");
+                    ch = 0x10000 + ((ch - 0xD800) << 10) + (low - 0xDC00);
+                } else if (ch >= 0xDC00 && ch <= 0xDFFF) {
+                    fail("a lone surrogate");
+                }
+                console::append_utf8(out, ch);
+                break;
+            }
+            default: fail("an unknown escape");
+            }
+        }
+    }
+    // A value as its text: strings unescaped, numbers and true/false as
+    // written (a JSON library would make 12.50 into 12.5), null empty.
+    void value_into(std::string& out) {
+        skip_space();
+        if (i >= end) fail("expected a value");
+        const char c = s[i];
+        if (c == '"') return string_into(out);
+        if (c == '{' || c == '[') fail("a nested object or array (a field holds one text)");
+        if (s.compare(i, 4, "null") == 0) { i += 4; return; }
+        if (s.compare(i, 4, "true") == 0) { out += "true"; i += 4; return; }
+        if (s.compare(i, 5, "false") == 0) { out += "false"; i += 5; return; }
+        const size_t start = i;
+        if (i < end && s[i] == '-') ++i;
+        const size_t digits = i;
+        while (i < end && s[i] >= '0' && s[i] <= '9') ++i;
+        if (i == digits) fail("expected a value");
+        if (i < end && s[i] == '.') {
+            ++i;
+            const size_t frac = i;
+            while (i < end && s[i] >= '0' && s[i] <= '9') ++i;
+            if (i == frac) fail("a broken number");
+        }
+        if (i < end && (s[i] == 'e' || s[i] == 'E')) {
+            ++i;
+            if (i < end && (s[i] == '+' || s[i] == '-')) ++i;
+            const size_t exp = i;
+            while (i < end && s[i] >= '0' && s[i] <= '9') ++i;
+            if (i == exp) fail("a broken number");
+        }
+        out.append(s, start, i - start);
+    }
+};
+
+// The objects, one after another: the first one's keys become the heading
+// row, and each object a row with its values in the heading row's order.
+struct Objects {
+    explicit Objects(TableBuilder& builder) : b(builder) {}
+    TableBuilder& b;
+    std::vector<std::string> keys;
+    std::vector<std::string> values;
+    std::vector<std::pair<uint32_t, uint32_t>> at;
+    std::vector<bool> seen;
+    size_t rows = 0;
+    bool more = true;
+
+    void read(Parser& p) {
+        const uint32_t line = p.line;
+        const uint32_t column = p.column();
+        p.expect('{', "an object");
+        const bool first = keys.empty();
+        values.assign(keys.size(), std::string());
+        at.assign(keys.size(), {line, column});
+        seen.assign(keys.size(), false);
+        std::string key;
+        bool any = !p.at('}');
+        while (any) {
+            key.clear();
+            p.skip_space();
+            const uint32_t key_column = p.column();
+            p.string_into(key);
+            p.expect(':', "':'");
+            size_t k = 0;
+            while (k < keys.size() && keys[k] != key) ++k;
+            if (k == keys.size() && first) {
+                keys.push_back(key);
+                values.emplace_back();
+                at.emplace_back();
+                seen.push_back(false);
+            }
+            if (k == keys.size()) {
+                b.fault(p.line, key_column,
+                        "row " + std::to_string(rows + 1) + " has the key \"" + key + "\", which the first row has not");
+                std::string ignored;
+                p.value_into(ignored);
+            } else {
+                if (seen[k]) p.fail("the key \"" + key + "\" twice");
+                seen[k] = true;
+                p.skip_space();
+                at[k] = {p.line, p.column()};
+                p.value_into(values[k]);
+            }
+            if (p.at(',')) ++p.i;
+            else any = false;
+        }
+        p.expect('}', "',' or '}'");
+        if (first) {
+            if (keys.empty()) p.fail("an object without keys");
+            for (const std::string& h : keys) {
+                b.value() += h;
+                b.end_value(line, column);
+            }
+            b.end_row(line);
+        }
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (!seen[k])
+                b.fault(line, column, "row " + std::to_string(rows + 1) + " lacks the key \"" + keys[k] + "\"");
+            b.value() += values[k];
+            b.end_value(at[k].first, at[k].second);
+        }
+        ++rows;
+        more = b.end_row(line);
+    }
+};
+
+}  // namespace
+
+void read_jsonl(const std::string& bytes, const std::string& shown, TableBuilder& b) {
+    size_t pos = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    uint32_t line = 0;
+    Objects objects(b);
+    while (pos < bytes.size() && objects.more) {
+        ++line;
+        size_t end = bytes.find('\n', pos);
+        if (end == std::string::npos) end = bytes.size();
+        Parser p{bytes, shown, pos, end, line, pos};
+        p.skip_space();
+        if (p.i < end) {
+            objects.read(p);
+            p.skip_space();
+            if (p.i != end) p.fail("text after the object");
+        }
+        pos = end + 1;
+    }
+    if (objects.keys.empty()) throw Refusal(shown + ": empty, not even one object");
+}
+
+void read_json(const std::string& bytes, const std::string& shown, TableBuilder& b) {
+    const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    Parser p{bytes, shown, start, bytes.size(), 1, start};
+    p.expect('[', "an array of objects");
+    Objects objects(b);
+    if (p.at(']')) {
+        ++p.i;
+    } else {
+        while (objects.more) {
+            objects.read(p);
+            if (p.at(',')) {
+                ++p.i;
+                continue;
+            }
+            p.expect(']', "',' or ']'");
+            break;
+        }
+    }
+    if (objects.more) {
+        p.skip_space();
+        if (p.i != bytes.size()) p.fail("text after the array");
+    }
+    if (objects.keys.empty()) throw Refusal(shown + ": empty, not even one object");
+}
+
+}  // namespace korvalis_data

@@ -1,0 +1,213 @@
+// The values of every reader, made into the table an import takes.
+#include "korvalis_data/table_builder.h"
+
+#include "korvalis_data/commands.h"
+
+namespace korvalis_data {
+
+namespace {
+
+bool all_digits(const std::string& s) {
+    if (s.empty() || s.size() > 4) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool same_ascii_case_blind(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TableBuilder::TableBuilder(const std::string& shown, ImportRules& rules, Faults& faults)
+    : shown_(shown), rules_(rules), faults_(faults) {}
+
+std::string TableBuilder::place(size_t column) const {
+    std::string s = "row " + std::to_string(rows_ + 1) + ", column " + std::to_string(column + 1);
+    if (column < table_.headings.size() && !table_.headings[column].empty())
+        s += " (" + table_.headings[column] + ")";
+    return s;
+}
+
+void TableBuilder::fault(uint32_t line, uint32_t column, const std::string& message) {
+    faults_.add(line, column, message);
+}
+
+void TableBuilder::define_columns(size_t raw_count, uint32_t line) {
+    (void)line;
+    if (rules_.no_header) {
+        if (!rules_.headings.empty()) {
+            if (rules_.headings.size() != raw_count)
+                throw Refusal(shown_ + ": --headings names " + std::to_string(rules_.headings.size()) +
+                              " columns, the input has " + std::to_string(raw_count));
+            raw_headings_ = rules_.headings;
+        } else {
+            raw_headings_.clear();
+            for (size_t i = 0; i < raw_count; ++i) raw_headings_.push_back(std::to_string(i + 1));
+        }
+    }
+    pick_.assign(raw_count, -1);
+    if (rules_.columns.empty()) {
+        for (size_t i = 0; i < raw_count; ++i) pick_[i] = static_cast<int>(i);
+        table_.headings = raw_headings_;
+    } else {
+        size_t last = 0;
+        for (size_t i = 0; i < rules_.columns.size(); ++i) {
+            const std::string& want = rules_.columns[i];
+            size_t raw = raw_count;
+            for (size_t k = 0; k < raw_count && raw == raw_count; ++k)
+                if (raw_headings_[k] == want) raw = k;
+            for (size_t k = 0; k < raw_count && raw == raw_count; ++k)
+                if (same_ascii_case_blind(raw_headings_[k], want)) raw = k;
+            if (raw == raw_count && all_digits(want)) {
+                const size_t n = std::stoul(want);
+                if (n >= 1 && n <= raw_count) raw = n - 1;
+            }
+            if (raw == raw_count)
+                throw Refusal(shown_ + ": --columns: no column " + want + " among the " +
+                              std::to_string(raw_count) + " of the input");
+            if (pick_[raw] >= 0) throw Refusal(shown_ + ": --columns names column " + want + " twice");
+            pick_[raw] = static_cast<int>(i);
+            if (i > 0 && raw < last) reordered_ = true;
+            last = raw;
+            table_.headings.push_back(raw_headings_[raw]);
+        }
+    }
+    if (!rules_.widths.empty() && rules_.widths.size() != table_.columns())
+        throw Refusal(shown_ + ": --widths gives " + std::to_string(rules_.widths.size()) + " lengths, the input has " +
+                      std::to_string(table_.columns()) + " columns");
+    row_cells_.assign(table_.columns(), std::string());
+    headings_done_ = true;
+}
+
+void TableBuilder::keep_value(size_t raw_column, size_t start, uint32_t line, uint32_t column) {
+    const size_t c = static_cast<size_t>(pick_[raw_column]);
+    std::string& text = table_.text;
+    // Into the code page where it lies: a character never takes more bytes
+    // in the code page than in UTF-8 (a byte that is not UTF-8 one ? at
+    // most), so the table is not held twice.
+    std::string converted, bad;
+    if (!to_code_page(std::string_view(text).substr(start), converted, rules_.how, bad))
+        fault(line, column + static_cast<uint32_t>(converted.size()),
+              place(c) + ": the value holds " + bad + "; --closest or --replace-unknown replaces it");
+    text.replace(start, std::string::npos, converted);
+    if (c < rules_.widths.size()) {
+        const size_t n = text.size() - start;
+        const auto width = static_cast<size_t>(rules_.widths[c]);
+        if (n > width) {
+            if (rules_.truncate) {
+                text.resize(start + width);
+                ++rules_.truncated;
+            } else {
+                fault(line, column,
+                      place(c) + ": a value of " + std::to_string(n) + " characters, the field holds " +
+                          std::to_string(width) + "; --truncate cuts it");
+            }
+        }
+    }
+    if (reordered_) {
+        row_cells_[c].assign(text, start, std::string::npos);
+        text.resize(start);
+    } else {
+        table_.end_cell();
+    }
+}
+
+void TableBuilder::end_value(uint32_t line, uint32_t column) {
+    std::string& text = table_.text;
+    if (heading_row()) {
+        raw_headings_.push_back(scratch_);
+        scratch_.clear();
+        ++in_row_;
+        return;
+    }
+    const size_t start = value_start_;
+    if (!headings_done_) {  // --no-header: the first row waits for the number of columns
+        held_.emplace_back(text, start, std::string::npos);
+        held_at_.emplace_back(line, column);
+        text.resize(start);
+        ++in_row_;
+        return;
+    }
+    const size_t raw = in_row_++;
+    struct Mark {  // the next value starts where this one ends, whatever it did
+        TableBuilder& b;
+        ~Mark() { b.value_start_ = b.table_.text.size(); }
+    } mark{*this};
+    if (raw >= pick_.size()) {
+        if (!row_too_long_)
+            fault(line, column,
+                  "row " + std::to_string(rows_ + 1) + " has more values than the heading row's " +
+                      std::to_string(pick_.size()));
+        row_too_long_ = true;
+        text.resize(start);
+        return;
+    }
+    if (pick_[raw] < 0) {
+        text.resize(start);
+        return;
+    }
+    keep_value(raw, start, line, column);
+}
+
+bool TableBuilder::end_row(uint32_t line) {
+    if (heading_row()) {
+        define_columns(raw_headings_.size(), line);
+        in_row_ = 0;
+        value_start_ = table_.text.size();
+        return true;
+    }
+    if (!headings_done_) {
+        define_columns(held_.size(), line);
+        std::vector<std::string> held;
+        held.swap(held_);
+        in_row_ = 0;
+        for (size_t i = 0; i < held.size(); ++i) {
+            table_.text += held[i];
+            end_value(held_at_[i].first, held_at_[i].second);
+        }
+        held_at_.clear();
+    }
+    const size_t raw_count = pick_.size();
+    if (in_row_ < raw_count) {
+        if (!rules_.fill)
+            fault(line, 1,
+                  "row " + std::to_string(rows_ + 1) + " has " + counted(in_row_, "value", "values") +
+                      ", the heading row " + std::to_string(raw_count) + "; --fill pads a short row");
+        // Padded either way, so that the later rows' columns stay in place.
+        for (size_t r = in_row_; r < raw_count; ++r) {
+            if (pick_[r] < 0) continue;
+            if (rules_.fill) ++rules_.filled;
+            keep_value(r, table_.text.size(), line, 1);
+            value_start_ = table_.text.size();
+        }
+    }
+    if (reordered_) {
+        for (std::string& cell : row_cells_) {
+            table_.text += cell;
+            table_.end_cell();
+            cell.clear();
+        }
+    }
+    table_.lines.push_back(line);
+    ++rows_;
+    in_row_ = 0;
+    row_too_long_ = false;
+    value_start_ = table_.text.size();
+    return table_.rows() <= rules_.max_rows;
+}
+
+Table TableBuilder::finish() {
+    if (!headings_done_) throw Refusal(shown_ + ": empty, not even a heading row");
+    return std::move(table_);
+}
+
+}  // namespace korvalis_data
