@@ -1,8 +1,10 @@
 // Figures of the browser site in headless chromium (Debian's), on the site
 // tools/build-web.sh built, served from 127.0.0.1:
-//   - navigation to korvalis's first full page (the title box drawn), on a
-//     first visit (empty storage: the samples fetched and stored) and on
-//     later visits, median of RUNS;
+//   - navigation to korvalis's first full page (the title box drawn: the
+//     cells brought up to date, and the frame that shows them), on a first
+//     visit (empty storage: the samples fetched and stored) and on later
+//     visits, median of RUNS; each run in a fresh browser that has shown a
+//     page already (the index), so the browser's own start is not counted;
 //   - a key to the changed cells: from the keydown event's time stamp to
 //     the cells brought up to date, and to the next animation frame after
 //     it (what the screen shows), median and worst of 40 keys moving the
@@ -11,8 +13,13 @@
 //     reader's article with its running clock), from the DevTools
 //     protocol's task time;
 //   - korvalis.wasm plus korvalis.js in bytes.
-// Run: node bench/web_page.mjs [SITE_DIR]   (default build-web/site)
+// The machine's load average is given at the start and the end: on a
+// shared machine the figures follow it.
+// Run: node bench/web_page.mjs [SITE_DIR]   (default build-web/site;
+// RUNS=3 for a quicker run; SITE_URL=http://127.0.0.1:8023/ for the site
+// tools/serve-web.sh serves)
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -23,23 +30,32 @@ const site = path.resolve(process.argv[2] || path.join(here, '..', 'build-web', 
 const runs = Number(process.env.RUNS || 7);
 const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
 
-const server = await serve(site);
-const results = {};
+// SITE_URL measures a site served already (tools/serve-web.sh, a web
+// host) instead of the tests' own small server.
+const server = process.env.SITE_URL ? { url: process.env.SITE_URL.replace(/\/?$/, '/'), close() {} }
+                                    : await serve(site);
+const load = () => os.loadavg().map((l) => +l.toFixed(2));
+const results = { load_average_at_start: load() };
 
 // Navigation to the first full page.
-const first = [], later = [];
+const first = [], later = [], firstFrame = [], laterFrame = [];
 for (let i = 0; i < runs; i++) {
   const browser = await launch();
-  for (const list of [first, later, later]) {
+  const warm = await openPage(browser, server.url + 'index.html');
+  await warm.close();
+  for (const [shown, framed] of [[first, firstFrame], [later, laterFrame], [later, laterFrame]]) {
     const page = await openPage(browser, server.url + 'korvalis.html');
     await waitFor(page, 'K O R V A L I S');
-    list.push((await stats(page)).firstShow);
+    await page.waitForFunction(() => window.korvalisWeb.stats.firstFrame > 0);
+    const s = await stats(page);
+    shown.push(Math.round(s.firstShow));
+    framed.push(Math.round(s.firstFrame));
     await page.close();
   }
   await browser.close();
 }
-results.first_page_first_visit_ms = median(first);
-results.first_page_later_visit_ms = median(later);
+results.first_page_first_visit_ms = { cells: median(first), frame: median(firstFrame), all: first };
+results.first_page_later_visit_ms = { cells: median(later), frame: median(laterFrame), all: later };
 
 // A key to the changed cells.
 {
@@ -91,5 +107,6 @@ results.korvalis_wasm_js_bytes = fs.statSync(path.join(site, 'korvalis.wasm')).s
   fs.statSync(path.join(site, 'korvalis.js')).size;
 results.magreader_wasm_js_bytes = fs.statSync(path.join(site, 'magreader.wasm')).size +
   fs.statSync(path.join(site, 'magreader.js')).size;
+results.load_average_at_end = load();
 server.close();
 console.log(JSON.stringify(results, null, 2));

@@ -16,6 +16,7 @@
 
 #include "console/input_queue.h"
 #include "console/key_decoder.h"
+#include "console/mouse_buttons.h"
 #include "console/present_pacing.h"
 #include "console/terminal/terminal_internal.h"
 
@@ -29,10 +30,7 @@ bool input_closed = false;
 constexpr uint8_t ctrl_backslash = 28;
 
 bool mouse_on = false;
-bool left_down = false, right_down = false;
-// A button pressed and released between two polls still shows down once.
-bool left_latched = false, right_latched = false;
-int mouse_column = 1, mouse_row = 1;
+console::MouseButtons buttons;
 
 // The Linux console sends Ctrl+Left as plain Left; the kernel tells whether
 // Ctrl is held (shift state, bit 2).
@@ -74,22 +72,7 @@ void take(const console::InputEvent& e) {
         if (!mouse_on) break;
         // A viewport may show the page from its second row.
         console::MousePress press;
-        if (console::mouse_press_of(e, state::shown.view_top, press)) {
-            mouse_column = press.column;
-            mouse_row = press.row;
-            if (press.button == console::MouseButton::left) left_down = left_latched = true;
-            if (press.button == console::MouseButton::right) right_down = right_latched = true;
-            queue.push_press(press);
-        } else if (e.mouse_press) {
-            break;
-        } else if (e.mouse_button == 0) {
-            left_down = false;
-        } else if (e.mouse_button == 2) {
-            right_down = false;
-        } else if (e.mouse_button != 1) {
-            // A report that does not say which button went up.
-            left_down = right_down = false;
-        }
+        if (buttons.take(e, state::shown.view_top, press)) queue.push_press(press);
         break;
     }
     case console::InputEvent::undecodable:
@@ -154,7 +137,7 @@ bool input_waiting() { return !queue.empty(); }
 // too small were meant for a page the user no longer sees.
 void drop_keys() {
     queue.clear();
-    left_latched = right_latched = false;
+    buttons.drop_latched();
 }
 
 }  // namespace
@@ -163,7 +146,7 @@ void reset_input() {
     decoder = console::KeyDecoder{};
     queue.clear();
     input_closed = false;
-    left_down = right_down = left_latched = right_latched = false;
+    buttons.reset();
 }
 
 bool mouse_reporting_on() { return mouse_on; }
@@ -288,7 +271,7 @@ bool set_mouse_reporting(bool on) {
     on = on && can;
     if (on != mouse_on && state::active) write_all(mouse_sequence(on));
     mouse_on = on;
-    left_down = right_down = left_latched = right_latched = false;
+    buttons.reset();
     return can;
 }
 
@@ -298,13 +281,7 @@ MouseStatus mouse_status() {
         handle_signals();
         pump(0);
     }
-    MouseStatus s;
-    s.left = mouse_on && (left_down || left_latched);
-    s.right = mouse_on && (right_down || right_latched);
-    s.column = mouse_column;
-    s.row = mouse_row;
-    left_latched = right_latched = false;
-    return s;
+    return buttons.status(mouse_on);
 }
 
 }  // namespace console

@@ -3,6 +3,7 @@
 // the one wait that yields to the browser (Asyncify) until an event or a
 // deadline, so an idle page costs nothing between the clock's wake-ups.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -14,6 +15,7 @@
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "console/input_queue.h"
+#include "console/mouse_buttons.h"
 #include "console/present_pacing.h"
 #include "console/web/web.h"
 #include "console/web/web_input.h"
@@ -44,10 +46,7 @@ UnsavedQuery unsaved_query = nullptr;
 // of the active screen when it reaches the front (console/mouse.h).
 InputQueue queue;
 bool mouse_on = false;
-bool left_down = false, right_down = false;
-// A button pressed and released between two polls still shows down once.
-bool left_latched = false, right_latched = false;
-int mouse_column = 1, mouse_row = 1;
+MouseButtons buttons;
 uint32_t glyph_table[256];
 
 void take(const InputEvent& e) {
@@ -58,17 +57,7 @@ void take(const InputEvent& e) {
     case InputEvent::mouse: {
         if (!mouse_on) break;
         MousePress press;
-        if (mouse_press_of(e, 1, press)) {
-            mouse_column = press.column;
-            mouse_row = press.row;
-            if (press.button == MouseButton::left) left_down = left_latched = true;
-            if (press.button == MouseButton::right) right_down = right_latched = true;
-            queue.push_press(press);
-        } else if (e.mouse_button == 0 && !e.mouse_press) {
-            left_down = false;
-        } else if (e.mouse_button == 2 && !e.mouse_press) {
-            right_down = false;
-        }
+        if (buttons.take(e, 1, press)) queue.push_press(press);
         break;
     }
     case InputEvent::undecodable:
@@ -170,10 +159,15 @@ namespace console {
 void init(const InitOptions& options) {
     using namespace web;
     if (active) return;
+    // Emscripten's C library starts with a umask of 0777: every file the
+    // program made (a database saved under a new name, a recovery copy)
+    // would have mode 000, and its file system, which checks modes, would
+    // refuse to open it again, to the program and to the page alike.
+    ::umask(022);
     mda_underline = options.mono_attributes;
     set_video_mode(js_mono_wanted() ? mode_mono : mode_color);
     queue.clear();
-    left_down = right_down = left_latched = right_latched = false;
+    buttons.reset();
     active = true;
     set_progress_hook(present_if_due);
 }
@@ -239,19 +233,12 @@ bool set_mouse_reporting(bool on) {
     // --no-mouse leaves the mouse to the browser (its selection of text).
     const bool can = !mouse_left_to_terminal();
     mouse_on = on && can;
-    left_down = right_down = left_latched = right_latched = false;
+    buttons.reset();
     return can;
 }
 
 MouseStatus mouse_status() {
-    using namespace web;
-    MouseStatus s;
-    s.left = mouse_on && (left_down || left_latched);
-    s.right = mouse_on && (right_down || right_latched);
-    s.column = mouse_column;
-    s.row = mouse_row;
-    left_latched = right_latched = false;
-    return s;
+    return web::buttons.status(web::mouse_on);
 }
 
 }  // namespace console

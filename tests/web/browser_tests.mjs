@@ -1,7 +1,7 @@
 // The site in headless chromium, one test a run:
 //   node browser_tests.mjs SITE_DIR TEST [BUILD_DIR SOURCE_DIR]
-// TEST: korvalis_title, korvalis_edit_save_reload, korvalis_bring_in, korvalis_print,
-// magreader_mouse, page_colours. Exit status 0 when it passed.
+// TEST: korvalis_title, korvalis_edit_save_reload, korvalis_leave_recovery,
+// korvalis_paste, korvalis_bring_in, korvalis_print, magreader_mouse, page_colours. Exit status 0 when it passed.
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -24,6 +24,26 @@ async function loadSample(page) {
   await pressFor(page, 's', '║ Adatbázis betöltés');
   await pressFor(page, 'Enter', '│ KONYVTAR.KDT <..>');
   await pressFor(page, 'Enter', 'Adatszám:  200');
+}
+
+// In "Felvitel", row 1's author gets an ő typed at its end (Enter ends the
+// field); then back to the menu bar, the row not saved.
+async function editFirstAuthor(page) {
+  await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
+  await pressFor(page, 'Enter', 'Bárány Kelemen      │A csendes tó titka');
+  await pressFor(page, 'ő', 'Bárány Kelemenő     │');
+  await press(page, 'Enter');
+  await waitUntil('cursor past the first field', async () => (await cursorColumn(page)) >= 22);
+  await pressFor(page, 'Escape', 'Adatok felvitele és módosítása');
+}
+
+// Whether the page would ask before it is left (its beforeunload handler).
+function leavingAsks(page) {
+  return page.evaluate(() => {
+    const e = new Event('beforeunload', { cancelable: true });
+    window.dispatchEvent(e);
+    return e.defaultPrevented;
+  });
 }
 
 async function cursorColumn(page) {
@@ -62,15 +82,8 @@ const tests = {
     const page = await openPage(browser, base + 'korvalis.html');
     await korvalisMainMenu(page);
     await loadSample(page);
-    await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
-    await pressFor(page, 'Enter', 'Bárány Kelemen      │A csendes tó titka');
-    await pressFor(page, 'ő', 'Bárány Kelemenő     │');
-    await press(page, 'Enter');
-    await waitUntil('cursor past the first field', async () => (await cursorColumn(page)) >= 22);
-    await pressFor(page, 'Escape', 'Adatok felvitele és módosítása');
-    check(await page.evaluate(() => { const e = new Event('beforeunload', { cancelable: true });
-                                      window.dispatchEvent(e); return e.defaultPrevented; }),
-          'leaving with unsaved rows did not warn');
+    await editFirstAuthor(page);
+    check(await leavingAsks(page), 'leaving with unsaved rows did not warn');
     await pressFor(page, 'Escape', 'Adatok bevitele, módosítása az adatbázisban.');
     await pressFor(page, 'm', '║ Adatbázis aktualizálás ║');
     const syncsBefore = (await stats(page)).syncs;
@@ -79,9 +92,7 @@ const tests = {
     await waitUntil('the save', async () => Buffer.from(
       await page.evaluate(() => Array.from(window.korvalisWeb.readFile('KONYVTAR.KDT')))).includes(changed));
     await waitUntil('the folder stored', async () => (await stats(page)).syncs > syncsBefore);
-    check(!(await page.evaluate(() => { const e = new Event('beforeunload', { cancelable: true });
-                                        window.dispatchEvent(e); return e.defaultPrevented; })),
-          'warns on leaving after the save');
+    check(!(await leavingAsks(page)), 'warns on leaving after the save');
 
     // The pair out through the page's download.
     const downloads = tempDir('korvalis-web-download-');
@@ -112,6 +123,81 @@ const tests = {
     await loadSample(page);
     await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
     await pressFor(page, 'Enter', 'Bárány Kelemenő     │A csendes tó titka');
+    check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+  },
+
+  // Leaving with unsaved rows: the browser asks first (a real beforeunload
+  // dialog), and leaving anyway is the page's hangup: the recovery copy is
+  // written into the folder, kept in storage and announced at the next start.
+  async korvalis_leave_recovery(browser, base) {
+    const page = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(page);
+    await loadSample(page);
+    // Nothing changed yet: leaving does not ask.
+    check(!(await leavingAsks(page)), 'warns on leaving with nothing changed');
+    await editFirstAuthor(page);
+
+    // First the user stays: the dialog is dismissed and the page lives on.
+    const dialogs = [];
+    let stay = true;
+    page.on('dialog', async (d) => {
+      dialogs.push(d.type());
+      if (stay) await d.dismiss(); else await d.accept();
+    });
+    await page.goto(base + 'index.html', { timeout: 3000 }).catch(() => {});
+    check(dialogs.length === 1 && dialogs[0] === 'beforeunload',
+          'no question before leaving with unsaved rows: ' + JSON.stringify(dialogs));
+    check(page.url().endsWith('korvalis.html'), 'the page was left although the user stayed: ' + page.url());
+    await pressFor(page, 'Escape', 'Adatok bevitele, módosítása az adatbázisban.');
+
+    // Then the user leaves anyway.
+    stay = false;
+    await page.goto(base + 'index.html');
+    check(dialogs.length === 2, 'the second leaving did not ask: ' + JSON.stringify(dialogs));
+
+    // The next start announces the copy; it holds the edited row, and the
+    // database itself is the unchanged sample.
+    const next = await openPage(browser, base + 'korvalis.html');
+    await waitFor(next, 'Nyomj le egy tetszöleges gombot!');
+    const folder = await next.evaluate(() => window.korvalisWeb.folderFiles().sort().join(' '));
+    await press(next, ' ');
+    const screen = await waitFor(next, 'mentetlen adatai').catch((e) => {
+      throw new Error('folder: ' + folder + '\n' + e.message);
+    });
+    const copy = (screen.match(/Vészmentés: (\S+~\d\d\.KDT) \(KONYVTAR\.KDT mentetlen adatai\)/) || [])[1];
+    check(copy, 'no recovery copy announced:\n' + screen);
+    const files = await next.evaluate((c) => ({
+      copy: Array.from(window.korvalisWeb.readFile(c)),
+      form: window.korvalisWeb.folderFiles().includes(c.replace(/KDT$/, 'KFO')),
+      data: Array.from(window.korvalisWeb.readFile('KONYVTAR.KDT')),
+    }), copy);
+    const edited = Buffer.from('B\xa0r\xa0ny Kelemen\x93', 'latin1');
+    check(Buffer.from(files.copy).includes(edited), 'the recovery copy lacks the edited row');
+    check(files.form, 'the recovery copy has no form file');
+    check(!Buffer.from(files.data).includes(edited), 'the database itself was saved');
+    check(page.errors.length === 0 && next.errors.length === 0,
+          'page errors: ' + page.errors.concat(next.errors).join('; '));
+  },
+
+  // A paste is typed as the terminal's bracketed paste: all of it at once
+  // (no key of it dropped as typed ahead), a line end as Enter, Tab as a
+  // space, control codes and characters without a code page byte dropped.
+  async korvalis_paste(browser, base) {
+    const page = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(page);
+    await loadSample(page);
+    await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
+    await pressFor(page, 'Enter', 'Bárány Kelemen      │A csendes tó titka');
+    const paste = (text) => page.evaluate((t) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', t);
+      const e = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
+      document.getElementById('screen').dispatchEvent(e);
+      return e.defaultPrevented;
+    }, text);
+    check(await paste(' ő\tű\u0007€\r\nÜn'), 'the page left the paste to the browser');
+    const screen = await waitFor(page, 'Bárány Kelemen ő ű  │A csendes tó titkaÜn');
+    check(!screen.includes('€'), 'a character without a code was typed:\n' + screen);
     check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
   },
 

@@ -20,6 +20,7 @@
   // What the tests and the figures read.
   const stats = {
     firstShow: -1,      // ms from navigation to the first page with text
+    firstFrame: -1,     // and to the frame that shows it
     lastKeyAt: -1,      // timeStamp of the last key taken
     lastShowAt: -1,     // when the cells were last brought up to date
     shows: 0,
@@ -38,24 +39,29 @@
   const cursor = document.createElement('div');
   cursor.id = 'cursor';
   const cells = [];
-  for (let r = 0; r < 25; r++) {
-    const row = document.createElement('div');
-    row.className = 'row';
-    for (let c = 0; c < 80; c++) {
-      const cell = document.createElement('span');
-      cell.textContent = ' ';
-      cell.className = 'f7 b0';
-      row.appendChild(cell);
-      cells.push(cell);
+  // Built once the program's module is on its way (its compile runs beside).
+  function buildCells() {
+    const rows = document.createDocumentFragment();
+    for (let r = 0; r < 25; r++) {
+      const row = document.createElement('div');
+      row.className = 'row';
+      for (let c = 0; c < 80; c++) {
+        const cell = document.createElement('span');
+        cell.textContent = ' ';
+        cell.className = 'f7 b0';
+        row.appendChild(cell);
+        cells.push(cell);
+      }
+      rows.appendChild(row);
     }
-    screen.appendChild(row);
+    rows.appendChild(cursor);
+    screen.appendChild(rows);
+    mark('cells');
   }
-  screen.appendChild(cursor);
-  mark('cells');
   const shown = new Uint8Array(4000);
   const shownClass = new Array(2000).fill('');
-  let shownMono = -1;
-  let glyphs = null;
+  let shownMono = -1, shownCursor = '', shownBorder = '';
+  let glyphs = null;  // the text of each code-page byte
 
   // Colour: foreground and background of the PC palette, bit 7 blinks.
   // Monochrome (text mode 7): a bright foreground is bold, any background
@@ -74,17 +80,18 @@
     return name;
   }
 
-  // Fits the page into the window, keeping the 80x25 proportions: a cell
-  // is 1ch wide and 1.164em high (DejaVu Sans Mono's advance and its ascent plus descent).
-  function fit() {
-    const bar = document.getElementById('bar');
-    const room = window.innerHeight - (bar ? bar.offsetHeight : 0) - 8;
-    const size = Math.max(6, Math.min((window.innerWidth - 8) / (80 * 0.6021), room / (25 * 1.164)));
-    screen.style.fontSize = size.toFixed(2) + 'px';
+  // The page fits itself into the window in CSS (page.css, container
+  // units, no layout forced here); this is for browsers without them.
+  if (!(window.CSS && CSS.supports('container-type', 'size'))) {
+    const fit = () => {
+      const bar = document.getElementById('bar');
+      const room = window.innerHeight - (bar ? bar.offsetHeight : 0) - 8;
+      const size = Math.max(6, Math.min((window.innerWidth - 8) / (80 * 0.6021), room / (25 * 1.164)));
+      screen.style.fontSize = size.toFixed(2) + 'px';
+    };
+    window.addEventListener('resize', fit);
+    fit();
   }
-  window.addEventListener('resize', fit);
-  fit();
-  mark('fit');
 
   // ---- the module's side (called from the program) ----------------------------
 
@@ -119,7 +126,7 @@
         shown[2 * i] = ch;
         shown[2 * i + 1] = attr;
         const cell = cells[i];
-        const glyph = String.fromCodePoint(glyphs[ch]);
+        const glyph = glyphs[ch];
         if (cell.textContent !== glyph) cell.textContent = glyph;
         const cls = cellClass(attr, mono, mdaUnderline);
         if (cls !== shownClass[i]) {
@@ -127,14 +134,24 @@
           shownClass[i] = cls;
         }
       }
-      cursor.style.left = (column - 1) + 'ch';
-      cursor.style.top = ((row - 1) * 1.164) + 'em';
-      cursor.className = (visible ? '' : 'hidden ') + (block ? 'block' : 'line');
-      document.body.style.backgroundColor = mono ? '#000' : palette[border & 15];
+      // The cursor and the border only when they changed: a style written
+      // again, even the same, would have the page laid out anew.
+      const place = [column, row, visible, block].join();
+      if (place !== shownCursor) {
+        shownCursor = place;
+        cursor.style.left = (column - 1) + 'ch';
+        cursor.style.top = ((row - 1) * 1.164) + 'em';
+        cursor.className = (visible ? '' : 'hidden ') + (block ? 'block' : 'line');
+      }
+      const back = mono ? '#000' : palette[border & 15];
+      if (back !== shownBorder) document.body.style.backgroundColor = shownBorder = back;
       unsaved = !!isUnsaved;
       stats.shows++;
       stats.lastShowAt = performance.now();
-      if (stats.firstShow < 0 && text) stats.firstShow = stats.lastShowAt;
+      if (stats.firstShow < 0 && text) {
+        stats.firstShow = stats.lastShowAt;
+        requestAnimationFrame(() => { stats.firstFrame = performance.now(); });
+      }
     },
 
     wait(timeout, wakeUp) {
@@ -187,10 +204,10 @@
     });
   }
 
-  function folderFiles() {
-    return module.FS.readdir(folder).filter((n) => n !== '.' && n !== '..' &&
-      module.FS.isFile(module.FS.stat(folder + '/' + n).mode));
+  function folderFilesOf(m) {
+    return m.FS.readdir(folder).filter((n) => n !== '.' && n !== '..' && m.FS.isFile(m.FS.stat(folder + '/' + n).mode));
   }
+  const folderFiles = () => folderFilesOf(module);
 
   // A file name from outside: its last part, as DOS names go (no folder, no
   // control characters); null when nothing usable is left.
@@ -332,18 +349,78 @@
     if (pointer(e, (x, y, w, h) => module._web_wheel(e.deltaY, e.deltaMode, x, y, w, h))) wakeProgram();
   }, { passive: false });
 
-  // Leaving with unsaved rows asks first; leaving for good is the page's
-  // hangup: the program's emergency work (korvalis's recovery copy), then
-  // the folder to storage.
+  // Leaving with unsaved rows asks first; leaving is then the page's hangup:
+  // the program's emergency work (korvalis's recovery copy), and the folder
+  // to storage. The browser may keep a page it left in its back-forward
+  // cache and show it again, or drop it from there without a word, so
+  // every leaving counts: a page shown again after its hangup starts anew
+  // (the hook runs once, as a hangup ends the program on the terminal).
+  let hungUp = false;
+  let releaseFolder = null;  // lets go of korvalis's lock on the folder
   window.addEventListener('beforeunload', (e) => {
-    if (!unsaved) return;
+    if (!unsaved || hungUp) return;
     e.preventDefault();
     e.returnValue = '';
   });
-  window.addEventListener('pagehide', (e) => {
-    if (!module || e.persisted) return;
-    if (stats.ended === null) module._web_leaving();
+
+  // The folder's files and when each last changed.
+  function folderStamps() {
+    const stamps = new Map();
+    for (const n of folderFiles()) {
+      const st = module.FS.stat(folder + '/' + n);
+      stamps.set(n, st.mtime.getTime() + ':' + st.size);
+    }
+    return stamps;
+  }
+
+  // What the hangup wrote cannot wait for IndexedDB: the page is gone before
+  // a write there begins. It goes to localStorage, which writes at once, and
+  // into the folder at the next start (prepareFolder).
+  const leftBehind = program + '-left-behind';
+  function keepForNextStart(before) {
+    const files = {};
+    let any = false;
+    for (const [n, stamp] of folderStamps()) {
+      if (before.get(n) === stamp) continue;
+      const data = module.FS.readFile(folder + '/' + n);
+      let text = '';
+      for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+      files[n] = btoa(text);
+      any = true;
+    }
+    if (!any) return;
+    try {
+      localStorage.setItem(leftBehind, JSON.stringify(files));
+    } catch (err) {
+      console.error('the recovery copy did not fit into localStorage', err);
+    }
+  }
+
+  window.addEventListener('pagehide', () => {
+    if (!module || hungUp) return;
+    hungUp = true;
+    if (stats.ended === null) {
+      const before = folderStamps();
+      // A save's fsync waits for IndexedDB (the program sleeps until the
+      // folder is stored); here nothing may wait, or the hangup's work would
+      // stop halfway. Without the mount's sync the fsync returns at once.
+      const idbSync = module.IDBFS.syncfs;
+      module.IDBFS.syncfs = null;
+      try {
+        module._web_leaving();
+      } finally {
+        module.IDBFS.syncfs = idbSync;
+      }
+      keepForNextStart(before);
+    }
     syncFolder();
+    // The page is done with the folder: the next page that opens it (this
+    // tab's, or another's) may have it at once, even while the browser
+    // keeps this one in its back-forward cache.
+    if (releaseFolder) releaseFolder();
+  });
+  window.addEventListener('pageshow', (e) => {
+    if (e.persisted && hungUp) location.reload();
   });
 
   // ---- the bar ------------------------------------------------------------------
@@ -400,14 +477,35 @@
       if (err) console.error('syncfs', err);
       resolve();
     }));
+    // Files that an earlier build stored with mode 000 (see umask in
+    // web_console.cpp) are made readable again.
+    for (const n of folderFilesOf(m)) {
+      const path = folder + '/' + n;
+      if ((m.FS.stat(path).mode & 0o444) === 0) m.FS.chmod(path, 0o644);
+    }
+    let changed = false;
+    // What the last page wrote as it was left (its recovery copy).
+    const left = localStorage.getItem(leftBehind);
+    if (left) {
+      for (const [n, data] of Object.entries(JSON.parse(left))) {
+        const name = safeName(n);
+        if (name) m.FS.writeFile(folder + '/' + name, Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
+      }
+      changed = true;
+    }
     if (samplesWanted) {
       const fetched = await samplesWanted;
       samples.forEach((s, i) => {
         const path = folder + '/' + s.split('/').pop();
         if (fetched[i] && !m.FS.analyzePath(path).exists) m.FS.writeFile(path, new Uint8Array(fetched[i]));
       });
-      await new Promise((resolve) => m.FS.syncfs(false, () => resolve()));
-      localStorage.setItem(sampleMark, '1');
+      changed = true;
+    }
+    if (changed) {
+      const err = await new Promise((resolve) => m.FS.syncfs(false, resolve));
+      if (err) console.error('syncfs', err);
+      if (samplesWanted) localStorage.setItem(sampleMark, '1');
+      if (left && !err) localStorage.removeItem(leftBehind);
     }
     m.FS.chdir(folder);
   }
@@ -416,17 +514,19 @@
   // read only once the tab holds it, so it is never a stale copy.
   async function start(folderHeld) {
     const factory = window[program === 'korvalis' ? 'createKorvalis' : 'createMagreader'];
-    mark('factory');
-    const m = await factory({
+    const config = {
       web,
       print: (t) => console.log(t),
       printErr: (t) => console.warn(t),
-    });
-    mark('module');
-    glyphs = new Uint32Array(m.HEAPU32.buffer, m._web_glyphs(), 256).slice();
-    await folderHeld;
-    await prepareFolder(m);
-    mark('folder');
+    };
+    // The module's compile starts here and runs beside the rest: the cells,
+    // and the folder, whose file system the module has before its code.
+    const ready = factory(config);
+    mark('factory');
+    buildCells();
+    const folderReady = folderHeld.then(() => prepareFolder(config)).then(() => mark('folder'));
+    const [m] = await Promise.all([ready.then((r) => { mark('module'); return r; }), folderReady]);
+    glyphs = Array.from(new Uint32Array(m.HEAPU32.buffer, m._web_glyphs(), 256), (c) => String.fromCodePoint(c));
     module = m;
     refreshDownloads();
     screen.focus();
@@ -447,7 +547,8 @@
       navigator.locks.request('korvalis-folder', { signal: giveUp.signal }, () => {
         clearTimeout(timer);
         held();
-        return new Promise(() => {});  // held while the tab lives
+        // Held while the page lives; let go when it is left (pagehide).
+        return new Promise((release) => { releaseFolder = release; });
       }).catch(taken);
     })).catch(() => { document.getElementById('busy').hidden = false; });
   } else {
