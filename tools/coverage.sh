@@ -12,8 +12,12 @@ launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 command -v gcovr >/dev/null 2>&1 || { echo "coverage.sh: gcovr is not installed (apt-get install gcovr)" >&2; exit 1; }
 
+# -fprofile-abs-path: the notes name each source by its absolute path. With
+# ccache's CCACHE_BASEDIR the compiler sees relative paths, and gcovr could
+# not find the sources of what a subfolder compiles (the printer channel's
+# own test binary in tests/), so that code counted as never run.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
-  -DCMAKE_CXX_FLAGS="--coverage -O0" -DCMAKE_EXE_LINKER_FLAGS="--coverage" \
+  -DCMAKE_CXX_FLAGS="--coverage -fprofile-abs-path -O0" -DCMAKE_EXE_LINKER_FLAGS="--coverage" \
   "${launcher[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs" >/dev/null
 find "$dir" -name '*.gcda' -delete
