@@ -22,7 +22,10 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
 cmake --build "$dir" -j "$jobs" >/dev/null
 find "$dir" -name '*.gcda' -delete
 # A failing test still leaves its counts; the figures say what ran.
-(cd "$dir" && ctest -j "$jobs" >/dev/null) || echo "coverage.sh: some tests failed; figures follow anyway" >&2
+# The README's commands run in a clone of their own with a build of their
+# own: minutes of work that add nothing to these counts.
+(cd "$dir" && ctest -j "$jobs" -E '^docs\.readme_commands$' >/dev/null) ||
+  echo "coverage.sh: some tests failed; figures follow anyway" >&2
 
 # Product code only: the tests, benchmarks and tools are left out.
 folders=(console console/terminal console/headless korvalis/model korvalis/screen korvalis/input
@@ -33,7 +36,7 @@ for folder in "${folders[@]}"; do
   # Only the files directly in the folder (console/ without its backends).
   filter="$(pwd)/${folder}/[^/]*\.(cpp|h)$"
   gcovr -r . --object-directory "$dir" --filter "$filter" --exclude-unreachable-branches \
-        --exclude-throw-branches --json-summary "$dir/summary.json" >/dev/null 2>&1
+        --exclude-throw-branches --gcov-ignore-parse-errors --json-summary "$dir/summary.json" >/dev/null 2>&1
   python3 - "$folder" "$dir/summary.json" <<'EOF'
 import json, sys
 s = json.load(open(sys.argv[2]))
@@ -41,5 +44,5 @@ print(f"{sys.argv[1]:<20} {s['line_total']:>8} {s['line_percent']:>7.1f}% {s['br
 EOF
 done
 gcovr -r . --object-directory "$dir" --filter "$(pwd)/(console|korvalis|korvalis_data|korvalis_print|magreader)/" \
-      --exclude-unreachable-branches --exclude-throw-branches --html-details "$dir/coverage.html" >/dev/null 2>&1 &&
+      --exclude-unreachable-branches --exclude-throw-branches --gcov-ignore-parse-errors --html-details "$dir/coverage.html" >/dev/null 2>&1 &&
   echo "per file: $dir/coverage.html"
