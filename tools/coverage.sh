@@ -8,17 +8,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-2}
 dir=build-coverage
-launcher=()
-command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 command -v gcovr >/dev/null 2>&1 || { echo "coverage.sh: gcovr is not installed (apt-get install gcovr)" >&2; exit 1; }
 
-# -fprofile-abs-path: the notes name each source by its absolute path. With
-# ccache's CCACHE_BASEDIR the compiler sees relative paths, and gcovr could
-# not find the sources of what a subfolder compiles (the printer channel's
-# own test binary in tests/), so that code counted as never run.
+# No compiler cache, and the notes name each source by its absolute path:
+# through ccache (with CCACHE_BASEDIR) the notes named sources relative to
+# the folder they were compiled in, so gcovr lost what a subfolder compiles
+# (the printer channel's own test binary in tests/: 22 % of its lines
+# shown run where its test runs 85 %), and a run through it left count
+# files that libgcov found written by two different builds ("different
+# checksum"), which spoilt the figures of those files.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
   -DCMAKE_CXX_FLAGS="--coverage -fprofile-abs-path -O0" -DCMAKE_EXE_LINKER_FLAGS="--coverage" \
-  "${launcher[@]}" >/dev/null
+  -DCMAKE_CXX_COMPILER_LAUNCHER= >/dev/null
 cmake --build "$dir" -j "$jobs" >/dev/null
 find "$dir" -name '*.gcda' -delete
 # A failing test still leaves its counts; the figures say what ran.
