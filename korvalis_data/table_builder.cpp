@@ -47,9 +47,6 @@ void TableBuilder::define_columns(size_t raw_count, uint32_t line) {
     (void)line;
     if (rules_.no_header) {
         if (!rules_.headings.empty()) {
-            if (rules_.headings.size() != raw_count)
-                throw Refusal(console::format_text(_("%s: --headings names %zu columns, the input has %zu"), shown_.c_str(),
-                                                   rules_.headings.size(), raw_count));
             raw_headings_ = rules_.headings;
         } else {
             raw_headings_.clear();
@@ -188,7 +185,9 @@ bool TableBuilder::end_row(uint32_t line) {
         return true;
     }
     if (!headings_done_) {
-        define_columns(held_.size(), line);
+        // Given headings say how many columns there are; the first row is
+        // held to them like any other (--fill pads it).
+        define_columns(rules_.headings.empty() ? held_.size() : rules_.headings.size(), line);
         std::vector<std::string> held;
         held.swap(held_);
         in_row_ = 0;
