@@ -2,7 +2,8 @@
 # Builds everything twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test under CTest in both.
 # KORVALIS_WERROR=ON (as .ci/run sets it) makes every compiler warning fail
-# the build.
+# the build; KORVALIS_README_TEST=ON (likewise) adds the test that runs the
+# README's command blocks in a fresh clone (minutes long).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh --tests
@@ -21,7 +22,8 @@ for config in build build-asan; do
   [ "$config" = build-asan ] && sanitize=ON
   echo "=== $config"
   cmake -S . -B "$config" -DKORVALIS_SANITIZE=$sanitize -DKORVALIS_TESTS=ON \
-    -DKORVALIS_WERROR="${KORVALIS_WERROR:-OFF}" "${launcher[@]}" >/dev/null
+    -DKORVALIS_WERROR="${KORVALIS_WERROR:-OFF}" \
+    -DKORVALIS_README_TEST="${KORVALIS_README_TEST:-OFF}" "${launcher[@]}" >/dev/null
   # Only the compiler's and the build tool's own markers are shown (a file
   # name such as dos_errors_test.cpp.o is not an error); a failed build
   # ends the run.

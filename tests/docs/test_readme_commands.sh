@@ -79,6 +79,7 @@ server_line="http://127.0.0.1:"
 
 failures=0
 ran=0
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 for block in "${blocks[@]}"; do
     name=$(basename "$block" .sh)
     first=$(grep -v '^[[:space:]]*$' "$block" | head -1)
@@ -98,11 +99,20 @@ for block in "${blocks[@]}"; do
     fi
     echo "RUN  $name: $(grep -v '^[[:space:]]*$' "$block" | tr '\n' ';' | cut -c1-150)"
     log="$top/$name.log"
-    e2e_start "cd '$clone' && PATH='$top/bin:$stage/usr/local/bin:$PATH' DESTDIR='$stage' bash -e '$block'; echo README-BLOCK-END rc=\$?"
+    # The shell around the block outlives a Ctrl+C that ends the block (a
+    # trap, not an ignored signal, so the block itself still gets it), to
+    # report the block's status. PORT: a free port of the test's own, so
+    # that a web server of another run never answers for this one.
+    e2e_start "trap : INT; cd '$clone' && PORT=$port PATH='$top/bin:$stage/usr/local/bin:$PATH' DESTDIR='$stage' bash -e '$block'; echo README-BLOCK-END rc=\$?"
     e2e_tmux pipe-pane -t "$e2e_session" -o "cat >> '$log'"
     end=$((SECONDS + block_timeout))
     stopped_server=0 left_program=""
     while :; do
+        if ! e2e_tmux has-session -t "$e2e_session" 2>/dev/null; then
+            echo "FAIL $name: its terminal closed before the block reported its end"
+            failures=$((failures + 1))
+            break
+        fi
         screen=$(e2e_screen)
         if grep -q 'README-BLOCK-END rc=' <<<"$screen"; then break; fi
         if grep -qF "$korvalis_title" <<<"$screen"; then
@@ -121,6 +131,11 @@ for block in "${blocks[@]}"; do
             e2e_wait_gone "$magreader_menu"
         elif [ "$stopped_server" = 0 ] && grep -qF "$server_line" <<<"$screen"; then
             address=$(grep -o 'http://127.0.0.1:[0-9]*/' <<<"$screen" | head -1)
+            # The address is printed before the server listens.
+            for ((i = 0; i < 100; i++)); do
+                curl -sf -o /dev/null "$address" && break
+                sleep 0.1
+            done
             for page in "" korvalis.html magreader.html; do
                 curl -sf -o /dev/null "$address$page" || {
                     echo "FAIL $name: $address$page does not answer"
