@@ -32,15 +32,26 @@ std::string own_locale_dir() {
     return folder + KORVALIS_LOCALEDIR_FROM_BINDIR;
 }
 
+void bind_catalogue() {
+    const char* given = std::getenv("TEXTDOMAINDIR");
+    const std::string dir = given && *given ? std::string(given) : own_locale_dir();
+    if (!dir.empty()) bindtextdomain("korvalis", dir.c_str());
+}
+
 }  // namespace
 
 void start_translation() {
     std::setlocale(LC_ALL, "");
     // Numbers in the outputs (a PDF's coordinates) keep the decimal point.
     std::setlocale(LC_NUMERIC, "C");
-    const char* given = std::getenv("TEXTDOMAINDIR");
-    const std::string dir = given && *given ? std::string(given) : own_locale_dir();
-    if (!dir.empty()) bindtextdomain("korvalis", dir.c_str());
+    bind_catalogue();
+}
+
+void start_message_translation() {
+    std::setlocale(LC_MESSAGES, "");
+    bind_catalogue();
+    bind_textdomain_codeset("korvalis", "UTF-8");
+    bind_textdomain_codeset("libc", "UTF-8");  // strerror's texts
 }
 
 std::string format_text(const char* format, ...) {

@@ -15,6 +15,12 @@ namespace console {
 // the locale folder of the installation the running program belongs to.
 void start_translation();
 
+// The same for a command that writes UTF-8 whatever the locale (the data
+// tool): only the messages' part of the locale is taken, and the catalogue
+// is read as UTF-8; the character classes stay those of C, which spares
+// each run the locale's tables (a third of a megabyte of memory).
+void start_message_translation();
+
 // The translation of an English message, or the message itself.
 inline const char* translate(const char* english) { return dgettext("korvalis", english); }
 

@@ -1,4 +1,5 @@
 // The CSV and TSV readers: one row loop, each format's own value syntax.
+#include <cstdint>
 #include <string>
 
 #include "console/translation.h"
@@ -9,29 +10,23 @@ namespace korvalis_data {
 
 namespace {
 
-// The line and the character column of places in the input (columns count
-// characters, not bytes, from 1).
+// The line of places in the input, counted as the reading goes.
 struct Position {
-    const std::string& bytes;
     uint32_t line = 1;
-    size_t line_start = 0;
-    size_t counted_to = 0;
-    uint32_t chars = 0;  // characters from line_start to counted_to
-
-    uint32_t column_of(size_t i) {
-        if (counted_to < line_start || i < counted_to) {
-            counted_to = line_start;
-            chars = 0;
-        }
-        for (; counted_to < i; ++counted_to)
-            if ((static_cast<unsigned char>(bytes[counted_to]) & 0xC0) != 0x80) ++chars;
-        return chars + 1;
-    }
-    void new_line(size_t next_line_start) {
-        ++line;
-        line_start = next_line_start;
-    }
+    void new_line(size_t) { ++line; }
 };
+
+// The character column (from 1) of a byte offset: the characters from the
+// start of its line (`first`: where the first line starts, after a byte
+// order mark). Counted only for a fault.
+uint32_t column_of(const std::string& bytes, size_t first, size_t offset) {
+    size_t start = offset;
+    while (start > first && bytes[start - 1] != '\n' && bytes[start - 1] != '\r') --start;
+    uint32_t chars = 0;
+    for (size_t k = start; k < offset; ++k)
+        if ((static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80) ++chars;
+    return chars + 1;
+}
 
 bool line_end(char c) { return c == '\r' || c == '\n'; }
 
@@ -84,7 +79,7 @@ void read_csv_value(const std::string& bytes, size_t& i, char delimiter, Positio
             if (c == '\n' || (c == '\r' && (i >= n || bytes[i] != '\n'))) pos.new_line(i);
         }
         if (i < n && bytes[i] != delimiter && !line_end(bytes[i])) {
-            b.fault(pos.line, pos.column_of(i), _("text after a closing quote"));
+            b.fault(pos.line, static_cast<uint32_t>(i), _("text after a closing quote"));
             while (i < n && bytes[i] != delimiter && !line_end(bytes[i])) out.push_back(bytes[i++]);
         }
         return;
@@ -93,7 +88,7 @@ void read_csv_value(const std::string& bytes, size_t& i, char delimiter, Positio
     bool quote_seen = false;
     while (i < n && bytes[i] != delimiter && !line_end(bytes[i])) {
         if (bytes[i] == '"' && !quote_seen) {
-            b.fault(pos.line, pos.column_of(i), _("a quote inside a value that does not start with one"));
+            b.fault(pos.line, static_cast<uint32_t>(i), _("a quote inside a value that does not start with one"));
             quote_seen = true;
         }
         ++i;
@@ -160,13 +155,20 @@ char read_delimited(const std::string& bytes, const std::string& shown, Syntax s
     const size_t n = bytes.size();
     if (i == n) throw Refusal(console::format_text(_("%s: empty, not even a heading row"), shown.c_str()));
     if (delimiter == 0) delimiter = syntax == Syntax::tsv ? '\t' : detect_delimiter(bytes, i);
-    Position pos{bytes};
-    pos.line_start = i;
+    b.expect_bytes(n);
+    Position pos;
+    // Columns go to the builder as byte offsets (the input is at most 32 MB).
+    const size_t first = i;
+    b.columns_from([&bytes, first](uint32_t offset) { return column_of(bytes, first, offset); });
+    struct Forget {
+        TableBuilder& b;
+        ~Forget() { b.columns_from(nullptr); }
+    } forget{b};
     uint32_t row_line = 1;
     while (i < n) {
         // One value, then a separator, a line end or the end of the input.
         const uint32_t line = pos.line;
-        const uint32_t column = pos.column_of(i);
+        const auto column = static_cast<uint32_t>(i);
         if (syntax == Syntax::csv)
             read_csv_value(bytes, i, delimiter, pos, b, column);
         else
@@ -176,7 +178,7 @@ char read_delimited(const std::string& bytes, const std::string& shown, Syntax s
         if (bytes[i] == delimiter) {
             ++i;
             if (i == n) {  // a last empty value, then the end
-                b.end_value(pos.line, pos.column_of(i));
+                b.end_value(pos.line, static_cast<uint32_t>(i));
                 break;
             }
             continue;

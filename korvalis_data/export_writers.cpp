@@ -27,8 +27,16 @@ char csv_delimiter = ',';
 void append_csv_value(std::string& out, std::string_view code_page, std::string& utf8) {
     utf8.clear();
     append_utf8_of(utf8, code_page);
-    const char special[] = {csv_delimiter, '"', '\r', '\n', '\0'};
-    if (utf8.find_first_of(special) == std::string::npos) {
+    // One pass with the four signs in registers (find_first_of looks each
+    // byte up in the set with a call).
+    const char d = csv_delimiter;
+    bool plain = true;
+    for (const char c : utf8)
+        if (c == d || c == '"' || c == '\r' || c == '\n') {
+            plain = false;
+            break;
+        }
+    if (plain) {
         out += utf8;
         return;
     }

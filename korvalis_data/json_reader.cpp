@@ -217,6 +217,7 @@ struct Objects {
 void read_jsonl(const std::string& bytes, const std::string& shown, TableBuilder& b) {
     size_t pos = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     uint32_t line = 0;
+    b.expect_bytes(bytes.size());
     Objects objects(b);
     while (pos < bytes.size() && objects.more) {
         ++line;
@@ -238,6 +239,7 @@ void read_json(const std::string& bytes, const std::string& shown, TableBuilder&
     const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     Parser p{bytes, shown, start, bytes.size(), 1, start};
     p.expect('[', _("an array of objects"));
+    b.expect_bytes(bytes.size());
     Objects objects(b);
     if (p.at(']')) {
         ++p.i;

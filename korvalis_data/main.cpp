@@ -6,6 +6,6 @@
 
 int main(int argc, char** argv) {
     console::end_by_signals_without_temporaries();
-    console::start_translation();
+    console::start_message_translation();
     return korvalis_data::run(argc, argv);
 }

@@ -1,6 +1,8 @@
 // The values of every reader, made into the table an import takes.
 #include "korvalis_data/table_builder.h"
 
+#include <cstring>
+
 #include "console/translation.h"
 #include "korvalis_data/commands.h"
 
@@ -37,17 +39,14 @@ std::string TableBuilder::place(size_t column) const {
     return console::format_text(_("row %zu, column %zu"), rows_ + 1, column + 1);
 }
 
-void TableBuilder::fault(uint32_t line, uint32_t column, const std::string& message) {
-    faults_.add(line, column, message);
+void TableBuilder::fault(uint32_t line, uint32_t column, const std::string& message, uint32_t extra) {
+    faults_.add(line, (count_column_ ? count_column_(column) : column) + extra, message);
 }
 
 void TableBuilder::define_columns(size_t raw_count, uint32_t line) {
     (void)line;
     if (rules_.no_header) {
         if (!rules_.headings.empty()) {
-            if (rules_.headings.size() != raw_count)
-                throw Refusal(console::format_text(_("%s: --headings names %zu columns, the input has %zu"), shown_.c_str(),
-                                                   rules_.headings.size(), raw_count));
             raw_headings_ = rules_.headings;
         } else {
             raw_headings_.clear();
@@ -94,12 +93,32 @@ void TableBuilder::keep_value(size_t raw_column, size_t start, uint32_t line, ui
     // Into the code page where it lies: a character never takes more bytes
     // in the code page than in UTF-8 (a byte that is not UTF-8 one ? at
     // most), so the table is not held twice.
-    std::string converted, bad;
-    if (!to_code_page(std::string_view(text).substr(start), converted, rules_.how, bad))
-        fault(line, column + static_cast<uint32_t>(converted.size()),
-              console::format_text(_("%s: the value holds %s; --closest or --replace-unknown replaces it"), place(c).c_str(),
-                                  bad.c_str()));
-    text.replace(start, std::string::npos, converted);
+    // Printable ASCII is the same in the code page: most values pass as
+    // they are.
+    const std::string_view value = std::string_view(text).substr(start);
+    bool plain = true;
+    for (const char ch : value) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (u < 0x20 || u >= 0x7F) {
+            plain = false;
+            break;
+        }
+    }
+    if (!plain) {
+        converted_.clear();
+        bad_.clear();
+        if (!to_code_page(value, converted_, rules_.how, bad_))
+            fault(line, column,
+                  console::format_text(_("%s: the value holds %s; --closest or --replace-unknown replaces it"),
+                                       place(c).c_str(), bad_.c_str()),
+                  static_cast<uint32_t>(converted_.size()));
+        if (converted_.size() <= value.size()) {
+            std::memcpy(&text[start], converted_.data(), converted_.size());
+            text.resize(start + converted_.size());
+        } else {
+            text.replace(start, std::string::npos, converted_);
+        }
+    }
     if (c < rules_.widths.size()) {
         const size_t n = text.size() - start;
         const auto width = static_cast<size_t>(rules_.widths[c]);
@@ -166,7 +185,9 @@ bool TableBuilder::end_row(uint32_t line) {
         return true;
     }
     if (!headings_done_) {
-        define_columns(held_.size(), line);
+        // Given headings say how many columns there are; the first row is
+        // held to them like any other (--fill pads it).
+        define_columns(rules_.headings.empty() ? held_.size() : rules_.headings.size(), line);
         std::vector<std::string> held;
         held.swap(held_);
         in_row_ = 0;
@@ -179,7 +200,7 @@ bool TableBuilder::end_row(uint32_t line) {
     const size_t raw_count = pick_.size();
     if (in_row_ < raw_count) {
         if (!rules_.fill)
-            fault(line, 1,
+            faults_.add(line, 1,
                   console::format_text(_("row %zu has %s, the heading row %zu; --fill pads a short row"), rows_ + 1,
                                       counted(in_row_, "value", "values").c_str(), raw_count));
         // Padded either way, so that the later rows' columns stay in place.

@@ -7,6 +7,7 @@
 // reading goes on, so that every fault is reported at once.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class TableBuilder {
 public:
     TableBuilder(const std::string& shown, ImportRules& rules, Faults& faults);
 
+    // The size of the input: the cells never take more, so their buffer is
+    // made that big at once instead of growing by doubling.
+    void expect_bytes(size_t n) { table_.text.reserve(n); }
     // Where the reader appends the bytes (UTF-8) of the value it reads.
     std::string& value() { return heading_row() ? scratch_ : table_.text; }
     // The value that began at line:column (1-based; 0 where the input has
@@ -42,8 +46,13 @@ public:
     // the limit were read (the import refuses the table then anyway).
     bool end_row(uint32_t line);
     size_t values_in_row() const { return in_row_; }
-    // A fault of the reader's own at line:column of the row being read.
-    void fault(uint32_t line, uint32_t column, const std::string& message);
+    // A fault of the reader's own at line:column of the row being read
+    // (`extra` characters further on).
+    void fault(uint32_t line, uint32_t column, const std::string& message, uint32_t extra = 0);
+    // A reader of lines gives byte offsets for the columns, and the function
+    // that counts an offset's characters from its line's start: columns are
+    // counted only for the faults that need one, not for every value.
+    void columns_from(std::function<uint32_t(uint32_t offset)> count) { count_column_ = std::move(count); }
 
     // The table (headings UTF-8, cells in the code page); refused when there
     // is not even a heading row.
@@ -62,6 +71,8 @@ private:
     Faults& faults_;
     Table table_;
     std::string scratch_;
+    std::string converted_, bad_;    // keep_value's buffers, kept for their room
+    std::function<uint32_t(uint32_t)> count_column_;
     std::vector<std::string> raw_headings_;
     bool headings_done_ = false;
     std::vector<int> pick_;          // raw column -> chosen column, or -1

@@ -61,6 +61,11 @@ const std::vector<Input> inputs = {
     {"a headerless TSV", "zone.tab", "HU\t+4730+01905\tEurope/Budapest\nAT\t+4813+01620\tEurope/Vienna\n",
      {"--no-header", "-f", "tsv"},
      {{"HU", "+4730+01905", "Europe/Budapest"}, {"AT", "+4813+01620", "Europe/Vienna"}}, "2 rows, 3 fields"},
+    {"headings given, a short first row filled", "zone.tab",
+     "HU\t+4730+01905\tEurope/Budapest\nAQ\t-6617+11031\tAntarctica/Casey\tCasey\n",
+     {"--headings", "code,coords,tz,comment", "--fill"},
+     {{"HU", "+4730+01905", "Europe/Budapest", ""}, {"AQ", "-6617+11031", "Antarctica/Casey", "Casey"}},
+     "2 rows, 4 fields from zone.tab (TSV) into T.KDT and T.KFO; 1 empty value added to short rows"},
     {"a JSON array", "countries.json",
      "[\n  {\"alpha_2\": \"HU\", \"name\": \"Hungary\", \"numeric\": \"348\"},\n"
      "  {\"name\": \"Ghana\", \"alpha_2\": \"GH\", \"numeric\": 288}\n]\n",

@@ -82,6 +82,14 @@ expect "psql Hungarian value" \
 expect "psql quoted values" \
   "$(psql_run -tA -F '|' -c 'SELECT "Név", "Mondás ""idézet""", "Érték\jel" FROM "TRUKK"')" \
   "O'Brien'); DROP TABLE \"TRUKK\"; --|ő ű Á|C:\\temp"
+# The TSV export is PostgreSQL's text format: \copy takes its rows (the
+# heading row left out) with the quote, the backslash and the letters.
+"$kd" export TRUKK -f tsv -o trukk.tsv
+tail -n +2 trukk.tsv > trukk_rows.tsv
+psql_run -c 'CREATE TABLE from_tsv (a text, b text, c text)'
+psql_run -c "\\copy from_tsv from 'trukk_rows.tsv'"
+expect "psql \\copy of the TSV" "$(psql_run -tA -F '|' -c 'SELECT a, b, c FROM from_tsv')" \
+  "O'Brien'); DROP TABLE \"TRUKK\"; --|ő ű Á|C:\\temp"
 # The pipe of the README.
 "$kd" export KONYVTAR -f sql 2>/dev/null | sed 's/"KONYVTAR"/"MASOLAT"/' | psql_run
 expect "psql through a pipe" "$(psql_run -tA -c 'SELECT count(*) FROM "MASOLAT"')" 200
