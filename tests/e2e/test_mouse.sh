@@ -2,9 +2,10 @@
 # The mouse in a real terminal (tmux, 80x25): the reports a terminal sends
 # (xterm's SGR form) are written into the pane. korvalis: a click dismisses
 # the title, a menu word opens its pull-down, an entry is chosen, the picker
-# loads the sample. magreader: a click opens an article, the wheel scrolls it three
-# lines, the right button goes back to the menu. With --no-mouse the
-# terminal is not asked for the mouse at all.
+# loads the sample. magreader: a click opens an article, the wheel scrolls
+# it three lines, the right button goes back to the menu. With --no-mouse
+# the terminal is not asked for the mouse at all. Last, korvalis's grid: a
+# cell is clicked and typed into.
 # Usage: test_mouse.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -100,5 +101,33 @@ click_on "Igen"
 e2e_wait_for "AFTER-KORVALIS rc=0"
 e2e_wait_flag mouse_standard_flag 0
 e2e_wait_flag mouse_sgr_flag 0
+e2e_stop
+
+# The grid, last: the run ends with the change unsaved, and the hangup
+# leaves its emergency copy beside the sample.
+e2e_start "cd '$work' && TERM=xterm-256color '$program'; echo AFTER-KORVALIS rc=\$?"
+e2e_wait_for "Nyomj le egy tetszöleges gombot!"
+click 40 20
+e2e_wait_for "Adatbázis létrehozása vagy meglevö betöltése"
+click_on "Start"
+e2e_wait_for "║ Adatbázis betöltés"
+click_on "Adatbázis betöltés"
+e2e_wait_for "KONYVTAR.KDT"
+click_on "KONYVTAR.KDT"
+e2e_wait_for "Adatszám:  200"
+# Felvitel's first entry: the grid; a click on a title puts the bar on that
+# row and field (as the arrows do), a second click on its first letter puts
+# the cursor there, where a typed letter goes in.
+click_on "Felvitel"
+e2e_wait_for "Felvitel, módosítás"
+click_on "Felvitel, módosítás"
+e2e_wait_for "Kertészkedés kezdöknek"
+click_on "Kertészkedés kezdöknek"
+e2e_wait_for "Adatsor:    4."
+title=$(where "Kertészkedés kezdöknek")
+click_on "Kertészkedés kezdöknek"
+e2e_wait_flag cursor_x $((${title% *} - 1))
+e2e_keys X
+e2e_wait_for "XKertészkedés kezdöknek"
 e2e_stop
 echo "PASS"

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "korvalis/database/field_definition.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/listing/sort.h"
@@ -184,6 +185,12 @@ TEST_F(MouseScreensTest, AClickOnAnotherLineOfADialogIsUpOrDown) {
         {"replace: Igen/Nem reached and switched",
          {key(console::ascii::ctrl_a), click_at(47, 12), click_at(47, 12)},
          {key(console::ascii::ctrl_a), down, ext(console::scan::page_down)}, enter_data},
+        // The field definition: the length at column 20 of row 12, the
+        // heading on row 14.
+        {"fields: from the length to the heading", {click_at(4, 14), key('w')}, {down, key('w')}, define_fields},
+        {"fields: back from the heading to the length", {key(enter), click_at(20, 12), key('5')},
+         {key(enter), up, key('5')}, define_fields},
+        {"fields: the prompt's row, nothing", {click_at(40, 13), key('w')}, {key('w')}, define_fields},
         // The row-range dialog of a partial sort: rows 11 and 12 at column 45.
         {"range: first to last row", {down, key(enter), click_at(46, 12), key('7')},
          {down, key(enter), down, key('7')}, sort},
