@@ -56,6 +56,9 @@ DialogMouse search_dialog_mouse();
 void ask_search_field(bool all_fields_allowed);
 // The text line of the dialog; returns at once after Esc.
 void ask_search_text();
+// The dialog's two lines, Up and Down (or a click) going between them,
+// until Enter or Esc.
+void ask_search_lines();
 
 // Ctrl+A (edit mode): the " Csere " dialog and the replace loop.
 void replace_command();

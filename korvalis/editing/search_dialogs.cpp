@@ -105,6 +105,16 @@ void ask_search_text() {
     }
 }
 
+void ask_search_lines() {
+    DialogMouse mouse = search_dialog_mouse();
+    do {
+        mouse.at(0);
+        ask_search_field(true);
+        mouse.at(1);
+        ask_search_text();
+    } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
+}
+
 void search_dialog() {
     save_work_area();
     draw_search_dialog();
@@ -112,15 +122,7 @@ void search_dialog() {
     set_text_background(3);
     goto_xy(36, 10);
     write_text(std::string(EditingTexts::search_title));
-    {
-        DialogMouse mouse = search_dialog_mouse();
-        do {
-            mouse.at(0);
-            ask_search_field(true);
-            mouse.at(1);
-            ask_search_text();
-        } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
-    }
+    ask_search_lines();
     restore_work_area();
     if (last_key.code == ascii::enter) show_next_match();
     last_key.code = 0;

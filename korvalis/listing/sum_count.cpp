@@ -82,15 +82,7 @@ void count_command() {
     SearchState::keep_row = true;
     save_work_area();
     draw_search_dialog();
-    {
-        DialogMouse mouse = search_dialog_mouse();
-        do {
-            mouse.at(0);
-            ask_search_field(true);
-            mouse.at(1);
-            ask_search_text();
-        } while (last_key.code != ascii::enter && last_key.code != ascii::esc);
-    }
+    ask_search_lines();
     set_help(2, MenuState::item);
     if (last_key.code != ascii::esc) {
         count_field = SearchState::field;

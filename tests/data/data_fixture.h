@@ -14,7 +14,25 @@
 #include <string>
 #include <vector>
 
+#include "korvalis/model/database.h"
 #include "korvalis_data/commands.h"
+#include "korvalis_data/files_access.h"
+
+// The values of the database NAME in the current folder, each field without
+// its trailing blanks.
+inline std::vector<std::vector<std::string>> rows_of(const std::string& name) {
+    korvalis_data::load_database(korvalis_data::existing_database(name));
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 1; r <= Database::row_count; ++r) {
+        rows.emplace_back();
+        for (int f = 1; f <= Database::layout.field_count; ++f) {
+            std::string v = Database::rows[r].field_text(f);
+            while (!v.empty() && v.back() == ' ') v.pop_back();
+            rows.back().push_back(v);
+        }
+    }
+    return rows;
+}
 
 class DataTest : public ::testing::Test {
 protected:

@@ -21,20 +21,6 @@ struct Input {
     size_t lines = 1;                       // of standard error
 };
 
-std::vector<std::vector<std::string>> rows_of(const std::string& name) {
-    korvalis_data::load_database(korvalis_data::existing_database(name));
-    std::vector<std::vector<std::string>> rows;
-    for (int r = 1; r <= Database::row_count; ++r) {
-        rows.emplace_back();
-        for (int f = 1; f <= Database::layout.field_count; ++f) {
-            std::string v = Database::rows[r].field_text(f);
-            while (!v.empty() && v.back() == ' ') v.pop_back();
-            rows.back().push_back(v);
-        }
-    }
-    return rows;
-}
-
 std::vector<std::string> headings_of() {
     std::vector<std::string> h;
     for (int f = 1; f <= Database::layout.field_count; ++f) {

@@ -18,21 +18,6 @@ struct Case {
     const char* refusal;
 };
 
-// The values of the database in the folder, blanks trimmed at the end.
-std::vector<std::vector<std::string>> rows_of(const std::string& name) {
-    korvalis_data::load_database(korvalis_data::existing_database(name));
-    std::vector<std::vector<std::string>> rows;
-    for (int r = 1; r <= Database::row_count; ++r) {
-        rows.emplace_back();
-        for (int f = 1; f <= Database::layout.field_count; ++f) {
-            std::string v = Database::rows[r].field_text(f);
-            while (!v.empty() && v.back() == ' ') v.pop_back();
-            rows.back().push_back(v);
-        }
-    }
-    return rows;
-}
-
 const std::vector<Case> cases = {
     {"quotes doubled", "csv", "A,B\r\n\"say \"\"so\"\"\",x\r\n", {}, {{"say \"so\"", "x"}}, nullptr},
     {"comma inside quotes", "csv", "A,B\r\n\"1,5\",x\r\n", {}, {{"1,5", "x"}}, nullptr},
