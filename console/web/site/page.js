@@ -501,11 +501,13 @@
       });
       changed = true;
     }
+    // Stored while the program starts: it has the files in memory already.
     if (changed) {
-      const err = await new Promise((resolve) => m.FS.syncfs(false, resolve));
-      if (err) console.error('syncfs', err);
-      if (samplesWanted) localStorage.setItem(sampleMark, '1');
-      if (left && !err) localStorage.removeItem(leftBehind);
+      m.FS.syncfs(false, (err) => {
+        if (err) console.error('syncfs', err);
+        if (samplesWanted) localStorage.setItem(sampleMark, '1');
+        if (left && !err) localStorage.removeItem(leftBehind);
+      });
     }
     m.FS.chdir(folder);
   }
