@@ -45,8 +45,8 @@ first=$(head -c 81 "$work/KONYVTAR.KDT" | tail -c 80 | iconv -f CP437 -t UTF-8 |
 [ -n "$first" ] || e2e_fail "no first row read from the data file"
 for name in lista.pdf lista-2.pdf; do
     text=$(pdftotext -layout "$work/$name" - 2>/dev/null)
-    printf '%s\n' "$text" | grep -q "Házi könyvtár" || e2e_fail "$name: no header"
-    printf '%s\n' "$text" | grep -q "^ *$first" || e2e_fail "$name: first row '$first' missing"
+    grep -q "Házi könyvtár" <<<"$text" || e2e_fail "$name: no header"
+    grep -q "^ *$first" <<<"$text" || e2e_fail "$name: first row '$first' missing"
     [ "$(printf '%s\n' "$text" | grep -c '│')" -ge 200 ] || e2e_fail "$name: fewer than 200 rows"
 done
 e2e_stop

@@ -27,7 +27,9 @@ says() {
     local lang=$1 pattern=$2 program=$3 text
     shift 3
     text=$(run "$lang" "$program" "$@")
-    printf '%s\n' "$text" | grep -qE -- "$pattern" || fail "LANG=$lang $program $*: lacks /$pattern/: $(printf '%s' "$text" | head -c 300)"
+    # A here-string, not a pipe: grep -q leaves at its first match, and
+    # under pipefail the writer's SIGPIPE would fail the check.
+    grep -qE -- "$pattern" <<<"$text" || fail "LANG=$lang $program $*: lacks /$pattern/: $(printf '%s' "$text" | head -c 300)"
 }
 
 for program in korvalis magreader korvalis-print; do
