@@ -31,7 +31,7 @@ add_custom_target(catalogues ALL DEPENDS ${catalogues})
 
 if(XGETTEXT_EXECUTABLE AND MSGMERGE_EXECUTABLE)
   add_custom_target(update-po
-    COMMAND ${XGETTEXT_EXECUTABLE} --from-code=UTF-8 --language=C++ --keyword=_ --keyword=N_
+    COMMAND ${XGETTEXT_EXECUTABLE} --from-code=UTF-8 --language=C++ --keyword=_ --keyword=N_ --keyword=counted:2,3
             --add-comments=TRANSLATORS --package-name=korvalis --package-version=${PROJECT_VERSION}
             --msgid-bugs-address=korvalis@example.org --sort-by-file
             --output=${CMAKE_SOURCE_DIR}/po/korvalis.pot

@@ -6,6 +6,7 @@
 
 #include "console/closest_glyph.h"
 #include "console/glyphs.h"
+#include "console/translation.h"
 
 namespace korvalis_data {
 
@@ -68,19 +69,17 @@ int closest_code(char32_t ch) {
 }
 
 void describe(char32_t ch, size_t length, unsigned char byte, std::string& bad) {
-    char text[80];
     if (length == 0) {
-        std::snprintf(text, sizeof text, "the byte 0x%02X, which is not UTF-8", byte);
+        bad = console::format_text(_("the byte 0x%02X, which is not UTF-8"), byte);
     } else if (ch < 0x20 || ch == 0x7F) {
-        std::snprintf(text, sizeof text, "the control character U+%04X (a field holds one line)",
-                      static_cast<unsigned>(ch));
+        bad = console::format_text(_("the control character U+%04X (a field holds one line)"),
+                                   static_cast<unsigned>(ch));
     } else {
         std::string shown;
         console::append_utf8(shown, ch);
-        std::snprintf(text, sizeof text, "'%s' (U+%04X), which the code page lacks", shown.c_str(),
-                      static_cast<unsigned>(ch));
+        bad = console::format_text(_("'%s' (U+%04X), which the code page lacks"), shown.c_str(),
+                                   static_cast<unsigned>(ch));
     }
-    bad = text;
 }
 
 }  // namespace

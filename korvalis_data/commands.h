@@ -37,6 +37,7 @@ struct Options {
     bool closest = false;
     bool append = false;
     Dialect dialect = Dialect::any;      // --dialect
+    bool quiet = false;                  // -q: no summary line
 };
 
 // Refused: the data or the files do not allow what was asked; nothing was
@@ -50,7 +51,8 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// "1 row", "2 rows": a count and its noun in the number it takes.
+// "1 row", "2 rows": a count and its noun in the number it takes, in the
+// user's language (the catalogue's plural forms).
 std::string counted(size_t n, const char* one, const char* many);
 
 // Each returns the exit status (0, or 1 for check's verdict) and throws

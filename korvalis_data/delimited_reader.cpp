@@ -1,6 +1,7 @@
 // The CSV and TSV readers: one row loop, each format's own value syntax.
 #include <string>
 
+#include "console/translation.h"
 #include "korvalis_data/commands.h"
 #include "korvalis_data/text_readers.h"
 
@@ -65,7 +66,7 @@ void read_csv_value(const std::string& bytes, size_t& i, char delimiter, Positio
         ++i;
         while (true) {
             if (i == n) {
-                b.fault(opened, column, "a quote that is never closed");
+                b.fault(opened, column, _("a quote that is never closed"));
                 return;
             }
             const char c = bytes[i];
@@ -83,7 +84,7 @@ void read_csv_value(const std::string& bytes, size_t& i, char delimiter, Positio
             if (c == '\n' || (c == '\r' && (i >= n || bytes[i] != '\n'))) pos.new_line(i);
         }
         if (i < n && bytes[i] != delimiter && !line_end(bytes[i])) {
-            b.fault(pos.line, pos.column_of(i), "text after a closing quote");
+            b.fault(pos.line, pos.column_of(i), _("text after a closing quote"));
             while (i < n && bytes[i] != delimiter && !line_end(bytes[i])) out.push_back(bytes[i++]);
         }
         return;
@@ -92,7 +93,7 @@ void read_csv_value(const std::string& bytes, size_t& i, char delimiter, Positio
     bool quote_seen = false;
     while (i < n && bytes[i] != delimiter && !line_end(bytes[i])) {
         if (bytes[i] == '"' && !quote_seen) {
-            b.fault(pos.line, pos.column_of(i), "a quote inside a value that does not start with one");
+            b.fault(pos.line, pos.column_of(i), _("a quote inside a value that does not start with one"));
             quote_seen = true;
         }
         ++i;
@@ -157,7 +158,7 @@ char read_delimited(const std::string& bytes, const std::string& shown, Syntax s
                     TableBuilder& b) {
     size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     const size_t n = bytes.size();
-    if (i == n) throw Refusal(shown + ": empty, not even a heading row");
+    if (i == n) throw Refusal(console::format_text(_("%s: empty, not even a heading row"), shown.c_str()));
     if (delimiter == 0) delimiter = syntax == Syntax::tsv ? '\t' : detect_delimiter(bytes, i);
     Position pos{bytes};
     pos.line_start = i;

@@ -5,6 +5,7 @@
 
 #include "console/files.h"
 #include "console/glyphs.h"
+#include "console/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
 #include "korvalis_data/commands.h"
@@ -17,22 +18,22 @@ namespace korvalis_data {
 int export_command(const Options& o) {
     Format format = o.format != Format::none ? o.format : format_of_name(o.output);
     if (format == Format::none) format = Format::csv;
-    if (o.delimiter != 0 && format != Format::csv) throw UsageError("--delimiter belongs to CSV");
-    if (o.dialect != Dialect::any && format != Format::sql) throw UsageError("--dialect belongs to the SQL script");
+    if (o.delimiter != 0 && format != Format::csv) throw UsageError(_("--delimiter belongs to CSV"));
+    if (o.dialect != Dialect::any && format != Format::sql) throw UsageError(_("--dialect belongs to the SQL script"));
     const bool to_stdout = o.output.empty() || o.output == "-";
     if (format == Format::sqlite && to_stdout && isatty(1))
-        throw UsageError("an SQLite file is not written to a terminal: name it with -o");
+        throw UsageError(_("an SQLite file is not written to a terminal: name it with -o"));
 
     const DatabaseNames names = existing_database(o.input);
     // An output over one of the database's own files would destroy it.
     if (!to_stdout) {
         const std::string out = code_page_path(o.output);
         if (DatabaseFiles::same_file(out, names.data) || DatabaseFiles::same_file(out, names.form))
-            throw Refusal(o.output + ": is a file of the database being exported");
+            throw Refusal(console::format_text(_("%s: is a file of the database being exported"), o.output.c_str()));
     }
     load_database(names);
     if (Database::layout.field_count == 0)
-        throw Refusal(console::cp437_to_utf8(names.form) + ": no fields are defined");
+        throw Refusal(console::format_text(_("%s: no fields are defined"), console::cp437_to_utf8(names.form).c_str()));
 
     std::string bytes;
     switch (format) {
@@ -55,12 +56,14 @@ int export_command(const Options& o) {
     default: bytes = csv_of_database(o.keep_blanks, o.delimiter != 0 ? o.delimiter : ','); break;
     }
     if (format != Format::sqlite) write_output(o.output, bytes);
-    std::fprintf(stderr, "korvalis-data: %s, %s from %s to %s (%s%s)\n",
-                 counted(static_cast<size_t>(Database::row_count), "row", "rows").c_str(),
-                 counted(Database::layout.field_count, "field", "fields").c_str(),
-                 console::cp437_to_utf8(Database::data_file_name).c_str(),
-                 to_stdout ? "standard output" : o.output.c_str(), format_name(format),
-                 o.keep_blanks ? ", blanks kept" : "");
+    if (o.quiet) return 0;
+    const std::string line = console::format_text(
+        o.keep_blanks ? _("%s, %s from %s to %s (%s, blanks kept)") : _("%s, %s from %s to %s (%s)"),
+        counted(static_cast<size_t>(Database::row_count), "row", "rows").c_str(),
+        counted(Database::layout.field_count, "field", "fields").c_str(),
+        console::cp437_to_utf8(Database::data_file_name).c_str(), to_stdout ? _("standard output") : o.output.c_str(),
+        format_name(format));
+    std::fprintf(stderr, "korvalis-data: %s\n", line.c_str());
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "console/translation.h"
 #include "korvalis_data/commands.h"
 
 namespace korvalis_data {
@@ -19,9 +20,11 @@ void Faults::add(uint32_t line, uint32_t column, const std::string& message) {
 void Faults::refuse_if_any() const {
     if (count_ == 0) return;
     for (const std::string& k : kept_) std::fprintf(stderr, "%s\n", k.c_str());
-    std::string what = file_ + ": " + counted(count_, "fault", "faults");
-    if (count_ > kept_.size()) what += " (the first " + std::to_string(kept_.size()) + " shown)";
-    throw Refusal(what + "; nothing written");
+    if (count_ > kept_.size())
+        throw Refusal(console::format_text(_("%s: %s (the first %zu shown); nothing written"), file_.c_str(),
+                                           counted(count_, "fault", "faults").c_str(), kept_.size()));
+    throw Refusal(console::format_text(_("%s: %s; nothing written"), file_.c_str(),
+                                       counted(count_, "fault", "faults").c_str()));
 }
 
 }  // namespace korvalis_data

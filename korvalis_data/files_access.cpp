@@ -12,6 +12,7 @@
 #include "console/files.h"
 #include "console/glyphs.h"
 #include "console/output_target.h"
+#include "console/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
 #include "korvalis_data/commands.h"
@@ -28,15 +29,15 @@ constexpr off_t input_limit = 32 * 1024 * 1024;
 
 std::string file_error_text(int err) {
     switch (err) {
-    case 2: return "file not found";
-    case 3: return "directory not found";
-    case 4: return "too many open files";
-    case 5: return "access denied";
-    case 8: return "out of memory";
-    case 100: return "read error";
-    case 101: return "write error or disk full";
-    case 150: return "read-only file system";
-    default: return "file error " + std::to_string(err);
+    case 2: return _("file not found");
+    case 3: return _("directory not found");
+    case 4: return _("too many open files");
+    case 5: return _("access denied");
+    case 8: return _("out of memory");
+    case 100: return _("read error");
+    case 101: return _("write error or disk full");
+    case 150: return _("read-only file system");
+    default: return console::format_text(_("file error %d"), err);
     }
 }
 
@@ -58,29 +59,35 @@ bool ends_with_case_blind(const std::string& s, const char* ext) {
 std::string code_page_path(const std::string& utf8) {
     const std::string cp = console::utf8_to_cp437(utf8);
     if (console::cp437_to_utf8(cp) != utf8)
-        throw Refusal(utf8 + ": the name holds a character the code page has no code for");
+        throw Refusal(console::format_text(_("%s: the name holds a character the code page has no code for"), utf8.c_str()));
     return cp;
 }
 
-std::string shown_input(const std::string& name) { return name == "-" ? "standard input" : name; }
+std::string shown_input(const std::string& name) { return name == "-" ? _("standard input") : name; }
 
 void settle_cut_off_save(const DatabaseNames& names) {
     const std::string shown = console::cp437_to_utf8(names.data);
     switch (DatabaseFiles::recover_interrupted_save(names.data, names.form)) {
     case console::PairRecovery::none: return;
     case console::PairRecovery::finished:
-        std::fprintf(stderr, "korvalis-data: %s: a save cut off between the database's two files was finished; "
-                             "the new pair is in place\n", shown.c_str());
+        std::fprintf(stderr, "korvalis-data: %s\n",
+                     console::format_text(_("%s: a save cut off between the database's two files was finished; "
+                                           "the new pair is in place"),
+                                         shown.c_str()).c_str());
         return;
     case console::PairRecovery::undone:
-        std::fprintf(stderr, "korvalis-data: %s: a save cut off between the database's two files was undone; "
-                             "the pair from before it is back\n", shown.c_str());
+        std::fprintf(stderr, "korvalis-data: %s\n",
+                     console::format_text(_("%s: a save cut off between the database's two files was undone; "
+                                           "the pair from before it is back"),
+                                         shown.c_str()).c_str());
         return;
     case console::PairRecovery::busy:
-        throw Refusal(shown + ": another process is saving this database; try again when it is done");
+        throw Refusal(console::format_text(_("%s: another process is saving this database; try again when it is done"), shown.c_str()));
     case console::PairRecovery::unresolved:
-        throw Refusal(shown + ": a save of this database was cut off, and its journal beside it cannot be followed "
-                              "(damaged, another user's, or its files are gone); the files were left as they are");
+        throw Refusal(console::format_text(_("%s: a save of this database was cut off, and its journal beside it cannot be "
+                                             "followed (damaged, another user's, or its files are gone); the files "
+                                             "were left as they are"),
+                                           shown.c_str()));
     }
 }
 
@@ -101,11 +108,11 @@ NewDatabase new_database(const std::string& argument) {
     const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.empty() || name.size() > 8)
-        throw UsageError(argument + ": a database's name is 1 to 8 characters");
+        throw UsageError(console::format_text(_("%s: a database's name is 1 to 8 characters"), argument.c_str()));
     for (char ch : name)
         if (!DatabaseFiles::name_character(static_cast<uint8_t>(ch)))
-            throw UsageError(argument + ": '" + console::cp437_to_utf8(std::string(1, ch)) +
-                             "' cannot be part of a database's name");
+            throw UsageError(console::format_text(_("%s: '%s' cannot be part of a database's name"), argument.c_str(),
+                                                  console::cp437_to_utf8(std::string(1, ch)).c_str()));
     NewDatabase db;
     db.identifier = DatabaseFiles::file_identifier(name);
     db.names.data = DatabaseFiles::name_in(directory, name, ".KDT");
@@ -127,27 +134,29 @@ void load_database(const DatabaseNames& names) {
     const std::string form = console::cp437_to_utf8(names.form);
     const std::string data = console::cp437_to_utf8(names.data);
     if (err == DatabaseFiles::broken_form_file)
-        throw Refusal(form + ": not a sound korvalis form file (see korvalis-data check)");
+        throw Refusal(console::format_text(_("%s: not a sound korvalis form file (see korvalis-data check)"), form.c_str()));
     if (err == DatabaseFiles::broken_data_file)
-        throw Refusal(data + ": not a sound korvalis data file (see korvalis-data check)");
+        throw Refusal(console::format_text(_("%s: not a sound korvalis data file (see korvalis-data check)"), data.c_str()));
     if (err != 0) {
         const std::string failed =
             DatabaseFiles::failed_file_name.empty() ? data : console::cp437_to_utf8(DatabaseFiles::failed_file_name);
         throw Refusal(failed + ": " + file_error_text(err));
     }
-    if (DatabaseFiles::storage_ran_out) throw Refusal(data + ": out of memory");
+    if (DatabaseFiles::storage_ran_out) throw Refusal(console::format_text(_("%s: out of memory"), data.c_str()));
     // The model loads the whole records of a file that ends in a partial
     // one and leaves the stray bytes out; the user hears of it.
     if (DatabaseFiles::stray_bytes > 0)
-        std::fprintf(stderr,
-                     "korvalis-data: warning: %s ends in a partial record (%lld stray bytes) after %d whole "
-                     "ones; only the whole records are taken\n",
-                     data.c_str(), static_cast<long long>(DatabaseFiles::stray_bytes), Database::row_count);
+        std::fprintf(stderr, "korvalis-data: %s\n",
+                     console::format_text(_("warning: %s ends in a partial record (%lld stray bytes) after %d whole "
+                                           "ones; only the whole records are taken"),
+                                         data.c_str(), static_cast<long long>(DatabaseFiles::stray_bytes),
+                                         Database::row_count).c_str());
     if (DatabaseFiles::records_in_file > 0)
-        std::fprintf(stderr,
-                     "korvalis-data: warning: %s holds %lld rows; korvalis reads only the first %d, "
-                     "and only those are taken\n",
-                     data.c_str(), static_cast<long long>(DatabaseFiles::records_in_file), max_rows);
+        std::fprintf(stderr, "korvalis-data: %s\n",
+                     console::format_text(_("warning: %s holds %lld rows; korvalis reads only the first %d, "
+                                           "and only those are taken"),
+                                         data.c_str(), static_cast<long long>(DatabaseFiles::records_in_file),
+                                         max_rows).c_str());
 }
 
 std::string read_input(const std::string& name) {
@@ -157,18 +166,18 @@ std::string read_input(const std::string& name) {
         while (true) {
             const ssize_t n = ::read(0, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw Refusal("standard input: read error");
+            if (n < 0) throw Refusal(console::format_text("%s: %s", _("standard input"), _("read error")));
             if (n == 0) break;
             bytes.append(buffer, static_cast<size_t>(n));
             if (bytes.size() > static_cast<size_t>(input_limit))
-                throw Refusal("standard input: too large for a korvalis database");
+                throw Refusal(console::format_text(_("%s: too large for a korvalis database"), _("standard input")));
         }
         return bytes;
     }
     const std::string path = code_page_path(name);
     struct stat st {};
     if (::stat(console::disk_path(console::resolve_case(path)).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        if (st.st_size > input_limit) throw Refusal(name + ": too large for a korvalis database");
+        if (st.st_size > input_limit) throw Refusal(console::format_text(_("%s: too large for a korvalis database"), name.c_str()));
         bytes.reserve(static_cast<size_t>(st.st_size) + 1);  // read in place, not grown by doubling
     }
     const int err = console::read_whole_file(path, bytes);
@@ -181,7 +190,7 @@ std::string input_in_place(const std::string& name) {
     const std::string disk = console::disk_path(console::resolve_case(code_page_path(name)));
     struct stat st {};
     if (::stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
-    if (st.st_size > input_limit) throw Refusal(name + ": too large for a korvalis database");
+    if (st.st_size > input_limit) throw Refusal(console::format_text(_("%s: too large for a korvalis database"), name.c_str()));
     // One that may not be read is read the usual way, which names the fault.
     if (::faccessat(AT_FDCWD, disk.c_str(), R_OK, AT_EACCESS) != 0) return std::string();
     return disk;
@@ -218,7 +227,8 @@ std::string checked_output(const std::string& name) {
         console::check_output_target(console::disk_path(console::resolve_case(code_page_path(name))), resolved);
     if (!why.empty()) throw Refusal(name + ": " + why);
     if (console::cp437_to_utf8(console::utf8_to_cp437(resolved)) != resolved)
-        throw Refusal(name + ": leads to " + resolved + ", whose name holds a character the code page has no code for");
+        throw Refusal(console::format_text(_("%s: leads to %s, whose name holds a character the code page has no code for"),
+                                           name.c_str(), resolved.c_str()));
     return resolved;
 }
 
@@ -270,7 +280,7 @@ void write_output_through(const std::string& name, const std::function<void(cons
 void write_output(const std::string& name, std::string_view bytes) {
     if (name.empty() || name == "-") {
         const int err = write_all(1, bytes);
-        if (err != 0) throw Refusal("standard output: " + system_text(err));
+        if (err != 0) throw Refusal(console::format_text("%s: %s", _("standard output"), system_text(err).c_str()));
         return;
     }
     const std::string disk = checked_output(name);

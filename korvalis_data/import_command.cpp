@@ -12,6 +12,7 @@
 #include "console/file_locks.h"
 #include "console/files.h"
 #include "console/glyphs.h"
+#include "console/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
 #include "korvalis_data/code_page_text.h"
@@ -25,20 +26,20 @@ namespace korvalis_data {
 
 namespace {
 
-const char unknown_hint[] = "; --closest or --replace-unknown replaces it";
 
 Format input_format(const Options& o) {
     Format format = o.format != Format::none ? o.format : format_of_name(o.input);
     if (format == Format::none && o.input == "-") format = Format::csv;
     if (format == Format::none)
-        throw Refusal(o.input + ": an unknown extension; name the format with -f (csv, tsv, json, jsonl or sqlite)");
+        throw Refusal(console::format_text(_("%s: an unknown extension; name the format with -f (csv, tsv, json, jsonl or sqlite)"),
+                                           o.input.c_str()));
     if (format == Format::sql)
-        throw UsageError("an SQL script is not imported: load it into sqlite3 and import that file");
-    if (!o.table.empty() && format != Format::sqlite) throw UsageError("--table belongs to an SQLite input");
+        throw UsageError(_("an SQL script is not imported: load it into sqlite3 and import that file"));
+    if (!o.table.empty() && format != Format::sqlite) throw UsageError(_("--table belongs to an SQLite input"));
     if ((o.no_header || !o.headings.empty()) && format != Format::csv && format != Format::tsv)
-        throw UsageError("--no-header and --headings belong to a CSV or TSV input");
-    if (o.delimiter != 0 && format != Format::csv) throw UsageError("--delimiter belongs to CSV");
-    if (o.append && o.force) throw UsageError("--append and --force do not go together");
+        throw UsageError(_("--no-header and --headings belong to a CSV or TSV input"));
+    if (o.delimiter != 0 && format != Format::csv) throw UsageError(_("--delimiter belongs to CSV"));
+    if (o.append && o.force) throw UsageError(_("--append and --force do not go together"));
     return format;
 }
 
@@ -77,18 +78,21 @@ Read read_table(const Options& o, Format format, const std::string& shown, Impor
 // At most 9 columns, and the rows within the limit.
 void check_shape(const Table& table, const std::string& shown, size_t room) {
     if (table.columns() > static_cast<size_t>(max_fields))
-        throw Refusal(shown + ": heading row, column " + std::to_string(max_fields + 1) + ": more than " +
-                      std::to_string(max_fields) + " columns; a korvalis database has at most 9 fields" +
-                      " (--columns chooses some)");
+        throw Refusal(console::format_text(
+            _("%s: heading row, column %d: more than %d columns; a korvalis database has at most %d fields "
+              "(--columns chooses some)"),
+            shown.c_str(), max_fields + 1, max_fields, max_fields));
     const size_t rows = table.rows();
     if (rows <= room) return;
-    const std::string where = shown + ": row " + std::to_string(rows) +
-                              (table.lines_meaningful ? " (line " + std::to_string(table.lines[rows - 1]) + ")" : "");
+    const std::string where =
+        table.lines_meaningful
+            ? console::format_text(_("%s: row %zu (line %u)"), shown.c_str(), rows, static_cast<unsigned>(table.lines[rows - 1]))
+            : console::format_text(_("%s: row %zu"), shown.c_str(), rows);
     if (room == static_cast<size_t>(max_rows))
-        throw Refusal(where + ": more than " + std::to_string(max_rows) + " rows; a korvalis database holds at most " +
-                      std::to_string(max_rows));
-    throw Refusal(where + ": the database has room for " + counted(room, "more row", "more rows") +
-                  "; it holds at most " + std::to_string(max_rows));
+        throw Refusal(console::format_text(_("%s: more than %d rows; a korvalis database holds at most %d"), where.c_str(),
+                                           max_rows, max_rows));
+    throw Refusal(console::format_text(_("%s: the database has room for %s; it holds at most %d"), where.c_str(),
+                                       counted(room, "more row", "more rows").c_str(), max_rows));
 }
 
 std::vector<std::string> code_page_headings(const Table& table, const std::string& shown, Conversion& how,
@@ -97,10 +101,12 @@ std::vector<std::string> code_page_headings(const Table& table, const std::strin
     std::string bad;
     for (size_t c = 0; c < table.columns(); ++c) {
         std::string h;
-        const std::string place = "heading row, column " + std::to_string(c + 1);
         if (!to_code_page(table.headings[c], h, how, bad))
-            faults.add(0, 0, place + ": the heading holds " + bad + unknown_hint);
-        if (h.size() > 80) faults.add(0, 0, place + ": a heading is at most 80 characters");
+            faults.add(0, 0, console::format_text(_("heading row, column %zu: the heading holds %s; --closest or --replace-unknown "
+                                                 "replaces it"),
+                                               c + 1, bad.c_str()));
+        if (h.size() > 80)
+            faults.add(0, 0, console::format_text(_("heading row, column %zu: a heading is at most 80 characters"), c + 1));
         headings.push_back(h);
     }
     (void)shown;
@@ -118,8 +124,8 @@ std::vector<int> field_lengths(ImportRules& rules, Table& table, const std::vect
     std::vector<int> widths;
     if (layout.present) {
         if (static_cast<size_t>(layout.field_count) != columns)
-            throw Refusal(shown + ": korvalis_layout gives " + std::to_string(layout.field_count) +
-                          " fields, the table has " + std::to_string(columns) + " columns");
+            throw Refusal(console::format_text(_("%s: korvalis_layout gives %d fields, the table has %zu columns"),
+                                               shown.c_str(), layout.field_count, columns));
         for (size_t c = 0; c < columns; ++c) widths.push_back(layout.lengths[c + 1]);
     } else {
         widths.assign(columns, 1);
@@ -149,10 +155,10 @@ std::vector<int> field_lengths(ImportRules& rules, Table& table, const std::vect
         for (size_t c = 0; c < columns; ++c) {
             const size_t n = table.cell(r, c).size();
             if (n > static_cast<size_t>(widths[c]))
-                faults.add(0, 0, "row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) + " (" +
-                                     table.headings[c] + "): a value of " + std::to_string(n) +
-                                     " characters, the field holds " + std::to_string(widths[c]) +
-                                     "; --truncate cuts it");
+                faults.add(0, 0,
+                           console::format_text(_("row %zu, column %zu (%s): a value of %zu characters, the field holds %d; "
+                                                 "--truncate cuts it"),
+                                               r + 1, c + 1, table.headings[c].c_str(), n, widths[c]));
         }
     return widths;
 }
@@ -161,14 +167,17 @@ void check_reach(const std::vector<int>& widths, const std::string& shown) {
     int reach = 0;
     const size_t columns = widths.size();
     for (size_t c = 0; c < columns; ++c) {
-        const std::string place = shown + ": heading row, column " + std::to_string(c + 1);
         if (widths[c] < 1 || widths[c] > row_width)
-            throw Refusal(place + ": a field length of " + std::to_string(widths[c]) + " (1 to 80)" +
-                          (widths[c] > row_width ? "; --truncate cuts values to 80" : ""));
+            throw Refusal(console::format_text(widths[c] > row_width
+                                                   ? _("%s: heading row, column %zu: a field length of %d (1 to 80); "
+                                                       "--truncate cuts values to 80")
+                                                   : _("%s: heading row, column %zu: a field length of %d (1 to 80)"),
+                                               shown.c_str(), c + 1, widths[c]));
         reach += widths[c] + (c + 1 < columns ? 1 : 0);
         if (reach > row_width)
-            throw Refusal(place + ": the fields and their separators reach column " + std::to_string(reach) +
-                          ", past the 80 of a row");
+            throw Refusal(console::format_text(
+                _("%s: heading row, column %zu: the fields and their separators reach column %d, past the 80 of a row"),
+                shown.c_str(), c + 1, reach));
     }
 }
 
@@ -178,9 +187,12 @@ std::string code_page_header(const Options& o, const SavedLayout& layout, const 
     if (!o.header_given && !layout.present) return header;
     const std::string& given = o.header_given ? o.header : layout.header;
     if (!to_code_page(given, header, how, bad))
-        throw Refusal(std::string(o.header_given ? "--header" : shown + ": korvalis_layout header") + " holds " + bad +
-                      unknown_hint);
-    if (header.size() > 80) throw Refusal("the header is at most 80 characters");
+        throw Refusal(o.header_given
+                          ? console::format_text(_("--header holds %s; --closest or --replace-unknown replaces it"), bad.c_str())
+                          : console::format_text(_("%s: korvalis_layout header holds %s; --closest or --replace-unknown "
+                                                  "replaces it"),
+                                                shown.c_str(), bad.c_str()));
+    if (header.size() > 80) throw Refusal(_("the header is at most 80 characters"));
     return header;
 }
 
@@ -221,7 +233,7 @@ void add_rows(const Table& table) {
     const FieldLayout& fl = Database::layout;
     const Row blank = Database::blank_row();
     for (size_t r = 0; r < table.rows(); ++r) {
-        if (!Database::can_add_row()) throw Refusal("out of memory");
+        if (!Database::can_add_row()) throw Refusal(_("out of memory"));
         const int32_t n = Database::row_count + 1;
         Database::allocate_row(n);
         Database::work_row = blank;
@@ -239,7 +251,7 @@ void add_rows(const Table& table) {
 // (it holds the lock on the data file) is not replaced under it.
 void write_pair(const NewDatabase& db, bool existed, console::FileLock& lock) {
     if (existed && lock.fd < 0 && console::take_lock(lock, db.names.data) == console::LockOutcome::busy)
-        throw Refusal(db.names.shown + ": korvalis has this database open; close it there first");
+        throw Refusal(console::format_text(_("%s: korvalis has this database open; close it there first"), db.names.shown.c_str()));
     const int err = DatabaseFiles::write_pair_attempt(db.names.data, db.names.form, existed ? &lock : nullptr);
     console::release_lock(lock);
     if (err != 0) {
@@ -255,13 +267,13 @@ void write_pair(const NewDatabase& db, bool existed, console::FileLock& lock) {
 // writing, gives the field lengths; the input must bring its fields.
 void load_for_append(const NewDatabase& db, console::FileLock& lock, ImportRules& rules) {
     if (!DatabaseFiles::file_exists(db.names.data))
-        throw Refusal(db.names.shown + ": no such database to append to");
+        throw Refusal(console::format_text(_("%s: no such database to append to"), db.names.shown.c_str()));
     if (console::take_lock(lock, db.names.data) == console::LockOutcome::busy)
-        throw Refusal(db.names.shown + ": korvalis has this database open; close it there first");
+        throw Refusal(console::format_text(_("%s: korvalis has this database open; close it there first"), db.names.shown.c_str()));
     load_database(DatabaseNames{db.names.data, db.names.form, db.names.shown});
     if (Database::layout.field_count == 0)
-        throw Refusal(console::cp437_to_utf8(db.names.form) + ": no fields are defined");
-    if (!rules.widths.empty()) throw UsageError("--widths does not go with --append: the database has its lengths");
+        throw Refusal(console::format_text(_("%s: no fields are defined"), console::cp437_to_utf8(db.names.form).c_str()));
+    if (!rules.widths.empty()) throw UsageError(_("--widths does not go with --append: the database has its lengths"));
     for (int f = 1; f <= Database::layout.field_count; ++f) rules.widths.push_back(Database::layout.lengths[f]);
     rules.max_rows = static_cast<size_t>(max_rows - Database::row_count);
 }
@@ -269,20 +281,21 @@ void load_for_append(const NewDatabase& db, console::FileLock& lock, ImportRules
 void check_same_fields(const std::vector<std::string>& headings, const Options& o, const std::string& shown) {
     const FieldLayout& fl = Database::layout;
     if (headings.size() != static_cast<size_t>(fl.field_count))
-        throw Refusal(shown + ": " + counted(headings.size(), "column", "columns") + ", the database has " +
-                      counted(fl.field_count, "field", "fields"));
+        throw Refusal(console::format_text(_("%s: %s, the database has %s"), shown.c_str(),
+                                           counted(headings.size(), "column", "columns").c_str(),
+                                           counted(fl.field_count, "field", "fields").c_str()));
     if (o.no_header && o.headings.empty()) return;  // made-up headings name no field
     for (size_t c = 0; c < headings.size(); ++c) {
         const std::string_view have = trimmed(fl.headings[c + 1]);
         if (trimmed(headings[c]) != have)
-            throw Refusal(shown + ": heading row, column " + std::to_string(c + 1) + ": \"" +
-                          console::cp437_to_utf8(headings[c]) + "\", where the database has field " +
-                          std::to_string(c + 1) + " \"" + console::cp437_to_utf8(std::string(have)) + "\"");
+            throw Refusal(console::format_text(_("%s: heading row, column %zu: \"%s\", where the database has field %zu \"%s\""),
+                                               shown.c_str(), c + 1, console::cp437_to_utf8(headings[c]).c_str(), c + 1,
+                                               console::cp437_to_utf8(std::string(have)).c_str()));
     }
 }
 
 std::string separator_name(char d) {
-    if (d == '\t') return "tabs";
+    if (d == '\t') return _("tabs");
     return std::string("'") + d + "'";
 }
 
@@ -293,7 +306,8 @@ int import_command(const Options& o) {
     const Format format = input_format(o);
     const bool existed = DatabaseFiles::file_exists(db.names.data) || DatabaseFiles::file_exists(db.names.form);
     if (existed && !o.force && !o.append)
-        throw Refusal(db.names.shown + ": the database exists; --force replaces it, --append adds to it");
+        throw Refusal(console::format_text(_("%s: the database exists; --force replaces it, --append adds to it"),
+                                           db.names.shown.c_str()));
 
     const std::string shown = shown_input(o.input);
     ImportRules rules;
@@ -333,23 +347,31 @@ int import_command(const Options& o) {
     table = Table();  // the rows are in the model now
     write_pair(db, existed, lock);
 
+    if (o.quiet) return 0;
     std::string how = format_name(format);
-    if (read.delimiter != 0 && format == Format::csv) how += ", separated by " + separator_name(read.delimiter);
-    std::fprintf(stderr, "korvalis-data: %s, %s from %s (%s) %s %s and %s", counted(rows, "row", "rows").c_str(),
-                 counted(columns, "field", "fields").c_str(), shown.c_str(), how.c_str(),
-                 o.append ? "added to" : "into", db.names.shown.c_str(), console::cp437_to_utf8(db.names.form).c_str());
-    if (o.append) std::fprintf(stderr, " (now %s)", counted(static_cast<size_t>(rows_before) + rows, "row", "rows").c_str());
+    if (read.delimiter != 0 && format == Format::csv)
+        how = console::format_text(_("%s, separated by %s"), how.c_str(), separator_name(read.delimiter).c_str());
+    const std::string form = console::cp437_to_utf8(db.names.form);
+    std::string line =
+        o.append ? console::format_text(_("%s, %s from %s (%s) added to %s and %s (now %s)"), counted(rows, "row", "rows").c_str(),
+                                       counted(columns, "field", "fields").c_str(), shown.c_str(), how.c_str(),
+                                       db.names.shown.c_str(), form.c_str(),
+                                       counted(static_cast<size_t>(rows_before) + rows, "row", "rows").c_str())
+                 : console::format_text(_("%s, %s from %s (%s) into %s and %s"), counted(rows, "row", "rows").c_str(),
+                                       counted(columns, "field", "fields").c_str(), shown.c_str(), how.c_str(),
+                                       db.names.shown.c_str(), form.c_str());
     if (rules.truncated > 0)
-        std::fprintf(stderr, "; %s cut to the field's length", counted(rules.truncated, "value", "values").c_str());
+        line += console::format_text(_("; %s cut to the field's length"), counted(rules.truncated, "value", "values").c_str());
     if (rules.filled > 0)
-        std::fprintf(stderr, "; %s added to short rows", counted(rules.filled, "empty value", "empty values").c_str());
+        line += console::format_text(_("; %s added to short rows"),
+                                     counted(rules.filled, "empty value", "empty values").c_str());
     if (rules.how.closest_taken > 0)
-        std::fprintf(stderr, "; %s the code page lacks replaced by the closest",
-                     counted(rules.how.closest_taken, "character", "characters").c_str());
+        line += console::format_text(_("; %s the code page lacks replaced by the closest"),
+                                     counted(rules.how.closest_taken, "character", "characters").c_str());
     if (rules.how.replaced > 0)
-        std::fprintf(stderr, "; %s the code page lacks replaced by ?",
-                     counted(rules.how.replaced, "character", "characters").c_str());
-    std::fputs("\n", stderr);
+        line += console::format_text(_("; %s the code page lacks replaced by ?"),
+                                     counted(rules.how.replaced, "character", "characters").c_str());
+    std::fprintf(stderr, "korvalis-data: %s\n", line.c_str());
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "console/files.h"
 #include "console/glyphs.h"
+#include "console/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
 #include "korvalis/model/form_record_rules.h"
@@ -34,10 +35,10 @@ std::string utf8(const std::string& code_page) {
 }
 
 std::string error_text(int err) {
-    if (err == 2) return "not found";
-    if (err == 3) return "directory not found";
-    if (err == 5) return "access denied";
-    return "cannot be read (error " + std::to_string(err) + ")";
+    if (err == 2) return _("not found");
+    if (err == 3) return _("directory not found");
+    if (err == 5) return _("access denied");
+    return console::format_text(_("cannot be read (error %d)"), err);
 }
 
 void inspect_form(const DatabaseNames& names, Findings& f) {
@@ -51,7 +52,7 @@ void inspect_form(const DatabaseNames& names, Findings& f) {
     bool partial = false;
     const size_t records = console::record_count(file, &partial);
     if (records != 1 || partial) {
-        f.faults.push_back(shown + ": not 829 bytes long (a form file is one record of 829 bytes)");
+        f.faults.push_back(console::format_text(_("%s: not 829 bytes long (a form file is one record of 829 bytes)"), shown.c_str()));
         console::close_file(file);
         return;
     }
@@ -70,15 +71,16 @@ void inspect_form(const DatabaseNames& names, Findings& f) {
 
     DatabaseFiles::decode_form(r);
     f.form_decoded = true;
-    if (count == 0) f.notes.push_back(shown + ": no fields are defined (an abandoned field definition)");
+    if (count == 0) f.notes.push_back(console::format_text(_("%s: no fields are defined (an abandoned field definition)"), shown.c_str()));
     for (int i = 1; i <= count; ++i)
-        if (Database::layout.lengths[i] == 0) f.notes.push_back(shown + ": field " + std::to_string(i) + " has length 0");
+        if (Database::layout.lengths[i] == 0) f.notes.push_back(console::format_text(_("%s: field %d has length 0"), shown.c_str(), i));
     std::string base = names.form.substr(0, names.form.size() - 4);
     const size_t slash = base.find_last_of("/\\");
     if (slash != std::string::npos) base = base.substr(slash + 1);
     if (DatabaseFiles::file_identifier(base) != DatabaseFiles::file_identifier(Database::identifier))
-        f.notes.push_back(shown + ": the identifier inside, " + utf8(Database::identifier) +
-                          ", differs from the file's name (korvalis uses the one inside)");
+        f.notes.push_back(console::format_text(_("%s: the identifier inside, %s, differs from the file's name (korvalis "
+                                                "uses the one inside)"),
+                                              shown.c_str(), utf8(Database::identifier).c_str()));
 }
 
 void inspect_data(const DatabaseNames& names, Findings& f) {
@@ -92,11 +94,11 @@ void inspect_data(const DatabaseNames& names, Findings& f) {
     bool partial = false;
     f.records = console::record_count(file, &partial);
     if (partial)
-        f.faults.push_back(shown + ": ends in a partial record after " + std::to_string(f.records) +
-                           " whole records of 81 bytes");
+        f.faults.push_back(console::format_text(_("%s: ends in a partial record after %zu whole records of 81 bytes"),
+                                               shown.c_str(), f.records));
     if (f.records > static_cast<size_t>(max_rows))
-        f.faults.push_back(shown + ": holds " + std::to_string(f.records) + " rows; korvalis reads only the first " +
-                           std::to_string(max_rows));
+        f.faults.push_back(console::format_text(_("%s: holds %zu rows; korvalis reads only the first %d"), shown.c_str(),
+                                               f.records, max_rows));
     size_t bad_length = 0, bad_separator = 0, past_line = 0, zero_bytes = 0;
     size_t first_bad_length = 0, first_bad_separator = 0, first_past_line = 0, first_zero = 0;
     Row row;
@@ -104,7 +106,7 @@ void inspect_data(const DatabaseNames& names, Findings& f) {
     for (size_t n = 1; n <= f.records; ++n) {
         err = console::read_record(file, &row.length);
         if (err != 0) {
-            f.faults.push_back(shown + ": row " + std::to_string(n) + ": " + error_text(err));
+            f.faults.push_back(console::format_text(_("%s: row %zu: %s"), shown.c_str(), n, error_text(err).c_str()));
             break;
         }
         if (row.length != row_width && bad_length++ == 0) first_bad_length = n;
@@ -124,19 +126,18 @@ void inspect_data(const DatabaseNames& names, Findings& f) {
     }
     console::close_file(file);
     if (bad_length > 0)
-        f.faults.push_back(shown + ": " + std::to_string(bad_length) + " rows have a length byte other than 80 (first: row " +
-                           std::to_string(first_bad_length) + ")");
+        f.faults.push_back(console::format_text(_("%s: %zu rows have a length byte other than 80 (first: row %zu)"),
+                                               shown.c_str(), bad_length, first_bad_length));
     if (bad_separator > 0)
-        f.notes.push_back(shown + ": " + std::to_string(bad_separator) +
-                          " rows lack a separator where the layout puts one (first: row " +
-                          std::to_string(first_bad_separator) + ")");
+        f.notes.push_back(console::format_text(_("%s: %zu rows lack a separator where the layout puts one (first: row %zu)"),
+                                              shown.c_str(), bad_separator, first_bad_separator));
     if (past_line > 0)
-        f.notes.push_back(shown + ": " + std::to_string(past_line) +
-                          " rows hold characters past the last field, which no export carries (first: row " +
-                          std::to_string(first_past_line) + ")");
+        f.notes.push_back(console::format_text(_("%s: %zu rows hold characters past the last field, which no export carries "
+                                                "(first: row %zu)"),
+                                              shown.c_str(), past_line, first_past_line));
     if (zero_bytes > 0)
-        f.notes.push_back(shown + ": " + std::to_string(zero_bytes) + " rows hold a zero byte, exported as a blank (first: row " +
-                          std::to_string(first_zero) + ")");
+        f.notes.push_back(console::format_text(_("%s: %zu rows hold a zero byte, exported as a blank (first: row %zu)"),
+                                              shown.c_str(), zero_bytes, first_zero));
 }
 
 Findings inspect(const DatabaseNames& names) {
@@ -153,10 +154,10 @@ Findings inspect(const DatabaseNames& names) {
 int check_command(const Options& o) {
     const DatabaseNames names = existing_database(o.input);
     const Findings f = inspect(names);
-    for (const std::string& s : f.faults) std::printf("fault: %s\n", s.c_str());
-    for (const std::string& s : f.notes) std::printf("note: %s\n", s.c_str());
+    for (const std::string& s : f.faults) std::printf(_("fault: %s\n"), s.c_str());
+    for (const std::string& s : f.notes) std::printf(_("note: %s\n"), s.c_str());
     if (f.faults.empty()) {
-        std::printf("%s: sound (%s)\n", o.input.c_str(), counted(f.records, "row", "rows").c_str());
+        std::printf(_("%s: sound (%s)\n"), o.input.c_str(), counted(f.records, "row", "rows").c_str());
         return 0;
     }
     std::fprintf(stderr, "korvalis-data: %s: %s\n", o.input.c_str(), counted(f.faults.size(), "fault", "faults").c_str());
@@ -166,18 +167,18 @@ int check_command(const Options& o) {
 int info_command(const Options& o) {
     const DatabaseNames names = existing_database(o.input);
     const Findings f = inspect(names);
-    std::printf("data file:  %s\nform file:  %s\n", utf8(names.data).c_str(), utf8(names.form).c_str());
+    std::printf(_("data file:  %s\nform file:  %s\n"), utf8(names.data).c_str(), utf8(names.form).c_str());
     if (f.form_decoded) {
         const FieldLayout& layout = Database::layout;
-        std::printf("identifier: %s\nheader:     %s\nfields:     %d (line width %d)\n", utf8(Database::identifier).c_str(),
+        std::printf(_("identifier: %s\nheader:     %s\nfields:     %d (line width %d)\n"), utf8(Database::identifier).c_str(),
                     utf8(Database::header).c_str(), layout.field_count, layout.line_width);
-        std::printf("  field  start  length  heading\n");
+        std::printf("%s", _("  field  start  length  heading\n"));
         for (int i = 1; i <= layout.field_count; ++i)
             std::printf("  %5d  %5d  %6d  %s\n", i, layout.starts[i], layout.lengths[i], utf8(layout.headings[i]).c_str());
     }
-    std::printf("rows:       %zu\n", f.records);
-    for (const std::string& s : f.faults) std::printf("fault: %s\n", s.c_str());
-    for (const std::string& s : f.notes) std::printf("note: %s\n", s.c_str());
+    std::printf(_("rows:       %zu\n"), f.records);
+    for (const std::string& s : f.faults) std::printf(_("fault: %s\n"), s.c_str());
+    for (const std::string& s : f.notes) std::printf(_("note: %s\n"), s.c_str());
     return f.form_decoded ? 0 : 1;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/glyphs.h"
+#include "console/translation.h"
 #include "korvalis_data/commands.h"
 #include "korvalis_data/text_readers.h"
 
@@ -50,11 +51,11 @@ struct Parser {
         return i < end && s[i] == c;
     }
     void expect(char c, const char* what) {
-        if (!at(c)) fail(std::string("expected ") + what);
+        if (!at(c)) fail(console::format_text(_("expected %s"), what));
         ++i;
     }
     unsigned hex4() {
-        if (i + 4 > end) fail("a broken \\u escape");
+        if (i + 4 > end) fail(_("a broken \\u escape"));
         unsigned v = 0;
         for (int k = 0; k < 4; ++k) {
             const char c = s[i++];
@@ -62,22 +63,22 @@ struct Parser {
             if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
             else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
             else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
-            else fail("a broken \\u escape");
+            else fail(_("a broken \\u escape"));
         }
         return v;
     }
     void string_into(std::string& out) {
-        expect('"', "a string");
+        expect('"', _("a string"));
         while (true) {
-            if (i >= end) fail("a string that is never closed");
+            if (i >= end) fail(_("a string that is never closed"));
             const char c = s[i++];
             if (c == '"') return;
-            if (static_cast<unsigned char>(c) < 0x20) fail("a control character inside a string");
+            if (static_cast<unsigned char>(c) < 0x20) fail(_("a control character inside a string"));
             if (c != '\\') {
                 out.push_back(c);
                 continue;
             }
-            if (i >= end) fail("a string that is never closed");
+            if (i >= end) fail(_("a string that is never closed"));
             const char e = s[i++];
             switch (e) {
             case '"': out.push_back('"'); break;
@@ -91,18 +92,18 @@ struct Parser {
             case 'u': {
                 char32_t ch = hex4();
                 if (ch >= 0xD800 && ch <= 0xDBFF) {
-                    if (i + 2 > end || s[i] != '\\' || s[i + 1] != 'u') fail("a lone surrogate");
+                    if (i + 2 > end || s[i] != '\\' || s[i + 1] != 'u') fail(_("a lone surrogate"));
                     i += 2;
                     const unsigned low = hex4();
-                    if (low < 0xDC00 || low > 0xDFFF) fail("a lone surrogate");
+                    if (low < 0xDC00 || low > 0xDFFF) fail(_("a lone surrogate"));
                     ch = 0x10000 + ((ch - 0xD800) << 10) + (low - 0xDC00);
                 } else if (ch >= 0xDC00 && ch <= 0xDFFF) {
-                    fail("a lone surrogate");
+                    fail(_("a lone surrogate"));
                 }
                 console::append_utf8(out, ch);
                 break;
             }
-            default: fail("an unknown escape");
+            default: fail(_("an unknown escape"));
             }
         }
     }
@@ -110,10 +111,10 @@ struct Parser {
     // written (a JSON library would make 12.50 into 12.5), null empty.
     void value_into(std::string& out) {
         skip_space();
-        if (i >= end) fail("expected a value");
+        if (i >= end) fail(_("expected a value"));
         const char c = s[i];
         if (c == '"') return string_into(out);
-        if (c == '{' || c == '[') fail("a nested object or array (a field holds one text)");
+        if (c == '{' || c == '[') fail(_("a nested object or array (a field holds one text)"));
         if (s.compare(i, 4, "null") == 0) { i += 4; return; }
         if (s.compare(i, 4, "true") == 0) { out += "true"; i += 4; return; }
         if (s.compare(i, 5, "false") == 0) { out += "false"; i += 5; return; }
@@ -121,19 +122,19 @@ struct Parser {
         if (i < end && s[i] == '-') ++i;
         const size_t digits = i;
         while (i < end && s[i] >= '0' && s[i] <= '9') ++i;
-        if (i == digits) fail("expected a value");
+        if (i == digits) fail(_("expected a value"));
         if (i < end && s[i] == '.') {
             ++i;
             const size_t frac = i;
             while (i < end && s[i] >= '0' && s[i] <= '9') ++i;
-            if (i == frac) fail("a broken number");
+            if (i == frac) fail(_("a broken number"));
         }
         if (i < end && (s[i] == 'e' || s[i] == 'E')) {
             ++i;
             if (i < end && (s[i] == '+' || s[i] == '-')) ++i;
             const size_t exp = i;
             while (i < end && s[i] >= '0' && s[i] <= '9') ++i;
-            if (i == exp) fail("a broken number");
+            if (i == exp) fail(_("a broken number"));
         }
         out.append(s, start, i - start);
     }
@@ -154,7 +155,7 @@ struct Objects {
     void read(Parser& p) {
         const uint32_t line = p.line;
         const uint32_t column = p.column();
-        p.expect('{', "an object");
+        p.expect('{', _("an object"));
         const bool first = keys.empty();
         values.assign(keys.size(), std::string());
         at.assign(keys.size(), {line, column});
@@ -177,11 +178,12 @@ struct Objects {
             }
             if (k == keys.size()) {
                 b.fault(p.line, key_column,
-                        "row " + std::to_string(rows + 1) + " has the key \"" + key + "\", which the first row has not");
+                        console::format_text(_("row %zu has the key \"%s\", which the first row has not"), rows + 1,
+                                          key.c_str()));
                 std::string ignored;
                 p.value_into(ignored);
             } else {
-                if (seen[k]) p.fail("the key \"" + key + "\" twice");
+                if (seen[k]) p.fail(console::format_text(_("the key \"%s\" twice"), key.c_str()));
                 seen[k] = true;
                 p.skip_space();
                 at[k] = {p.line, p.column()};
@@ -190,9 +192,9 @@ struct Objects {
             if (p.at(',')) ++p.i;
             else any = false;
         }
-        p.expect('}', "',' or '}'");
+        p.expect('}', _("',' or '}'"));
         if (first) {
-            if (keys.empty()) p.fail("an object without keys");
+            if (keys.empty()) p.fail(_("an object without keys"));
             for (const std::string& h : keys) {
                 b.value() += h;
                 b.end_value(line, column);
@@ -201,7 +203,7 @@ struct Objects {
         }
         for (size_t k = 0; k < keys.size(); ++k) {
             if (!seen[k])
-                b.fault(line, column, "row " + std::to_string(rows + 1) + " lacks the key \"" + keys[k] + "\"");
+                b.fault(line, column, console::format_text(_("row %zu lacks the key \"%s\""), rows + 1, keys[k].c_str()));
             b.value() += values[k];
             b.end_value(at[k].first, at[k].second);
         }
@@ -225,17 +227,17 @@ void read_jsonl(const std::string& bytes, const std::string& shown, TableBuilder
         if (p.i < end) {
             objects.read(p);
             p.skip_space();
-            if (p.i != end) p.fail("text after the object");
+            if (p.i != end) p.fail(_("text after the object"));
         }
         pos = end + 1;
     }
-    if (objects.keys.empty()) throw Refusal(shown + ": empty, not even one object");
+    if (objects.keys.empty()) throw Refusal(console::format_text(_("%s: empty, not even one object"), shown.c_str()));
 }
 
 void read_json(const std::string& bytes, const std::string& shown, TableBuilder& b) {
     const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     Parser p{bytes, shown, start, bytes.size(), 1, start};
-    p.expect('[', "an array of objects");
+    p.expect('[', _("an array of objects"));
     Objects objects(b);
     if (p.at(']')) {
         ++p.i;
@@ -246,15 +248,15 @@ void read_json(const std::string& bytes, const std::string& shown, TableBuilder&
                 ++p.i;
                 continue;
             }
-            p.expect(']', "',' or ']'");
+            p.expect(']', _("',' or ']'"));
             break;
         }
     }
     if (objects.more) {
         p.skip_space();
-        if (p.i != bytes.size()) p.fail("text after the array");
+        if (p.i != bytes.size()) p.fail(_("text after the array"));
     }
-    if (objects.keys.empty()) throw Refusal(shown + ": empty, not even one object");
+    if (objects.keys.empty()) throw Refusal(console::format_text(_("%s: empty, not even one object"), shown.c_str()));
 }
 
 }  // namespace korvalis_data

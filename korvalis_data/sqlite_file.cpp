@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "console/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"
@@ -145,7 +146,8 @@ void read_layout(sqlite3* db, const std::string& shown, SavedLayout& layout) {
     Statement s;
     if (sqlite3_prepare_v2(db, "SELECT field, length, heading, header, field_count FROM korvalis_layout ORDER BY field",
                            -1, &s.stmt, nullptr) != SQLITE_OK)
-        throw Refusal(shown + ": korvalis_layout is not as export writes it: " + sqlite3_errmsg(db));
+        throw Refusal(console::format_text(_("%s: korvalis_layout is not as export writes it: %s"), shown.c_str(),
+                                           sqlite3_errmsg(db)));
     bool first = true;
     while (sqlite3_step(s.stmt) == SQLITE_ROW) {
         const int field = sqlite3_column_int(s.stmt, 0);
@@ -156,8 +158,8 @@ void read_layout(sqlite3* db, const std::string& shown, SavedLayout& layout) {
         };
         const int count = sqlite3_column_int(s.stmt, 4);
         if (field < 1 || field > max_fields || length < 0 || length > row_width || count < 1 || count > max_fields)
-            throw Refusal(shown + ": korvalis_layout, field " + std::to_string(field) +
-                          ": a field number, length or count out of range");
+            throw Refusal(console::format_text(_("%s: korvalis_layout, field %d: a field number, length or count out of range"),
+                                               shown.c_str(), static_cast<int>(field)));
         if (first) {
             layout.header = text(3);
             layout.field_count = count;
@@ -180,9 +182,9 @@ void refuse_damaged(sqlite3* db, const std::string& shown) {
     sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
     Statement s;
     if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s.stmt, nullptr) != SQLITE_OK)
-        throw Refusal(shown + ": not an SQLite database (" + sqlite3_errmsg(db) + ")");
+        throw Refusal(console::format_text(_("%s: not an SQLite database (%s)"), shown.c_str(), sqlite3_errmsg(db)));
     const int rc = sqlite3_step(s.stmt);
-    if (rc != SQLITE_ROW) throw Refusal(shown + ": not an SQLite database (" + sqlite3_errmsg(db) + ")");
+    if (rc != SQLITE_ROW) throw Refusal(console::format_text(_("%s: not an SQLite database (%s)"), shown.c_str(), sqlite3_errmsg(db)));
     const unsigned char* t = sqlite3_column_text(s.stmt, 0);
     std::string fault = t == nullptr ? std::string() : reinterpret_cast<const char*>(t);
     if (fault == "ok") return;
@@ -190,7 +192,7 @@ void refuse_damaged(sqlite3* db, const std::string& shown) {
     const size_t line_end = fault.find('\n');
     if (fault.rfind("*** ", 0) == 0 && line_end != std::string::npos) fault.erase(0, line_end + 1);
     fault.erase(std::min(fault.find('\n'), fault.size()));
-    throw Refusal(shown + ": a damaged SQLite file (" + fault + ")");
+    throw Refusal(console::format_text(_("%s: a damaged SQLite file (%s)"), shown.c_str(), fault.c_str()));
 }
 
 // "file:" URI of a disk path: every byte but ASCII letters, digits, the
@@ -224,11 +226,11 @@ void read_open_sqlite(Connection& c, const std::string& shown, const std::string
         Statement s;
         if (sqlite3_prepare_v2(c.db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
                                -1, &s.stmt, nullptr) != SQLITE_OK)
-            throw Refusal(shown + ": not an SQLite database (" + sqlite3_errmsg(c.db) + ")");
+            throw Refusal(console::format_text(_("%s: not an SQLite database (%s)"), shown.c_str(), sqlite3_errmsg(c.db)));
         int rc;
         while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW)
             tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0)));
-        if (rc != SQLITE_DONE) throw Refusal(shown + ": not an SQLite database (" + sqlite3_errmsg(c.db) + ")");
+        if (rc != SQLITE_DONE) throw Refusal(console::format_text(_("%s: not an SQLite database (%s)"), shown.c_str(), sqlite3_errmsg(c.db)));
     }
     bool has_layout = false;
     std::vector<std::string> data_tables;
@@ -248,17 +250,19 @@ void read_open_sqlite(Connection& c, const std::string& shown, const std::string
     if (!wanted.empty()) {
         for (const std::string& t : tables)
             if (same_name(t, wanted)) table = t;
-        if (table.empty()) throw Refusal(shown + ": no table named " + wanted);
+        if (table.empty()) throw Refusal(console::format_text(_("%s: no table named %s"), shown.c_str(), wanted.c_str()));
     } else if (!layout_table.empty()) {
         for (const std::string& t : data_tables)
             if (same_name(t, layout_table)) table = t;
-        if (table.empty()) throw Refusal(shown + ": korvalis_layout names the table " + layout_table + ", which is not there");
+        if (table.empty()) throw Refusal(console::format_text(_("%s: korvalis_layout names the table %s, which is not there"),
+                                                              shown.c_str(), layout_table.c_str()));
     } else if (data_tables.size() == 1) {
         table = data_tables[0];
     } else {
-        throw Refusal(shown + ": " + (data_tables.empty() ? std::string("holds no table")
-                                                           : "holds " + std::to_string(data_tables.size()) +
-                                                                 " tables; name one with --table"));
+        throw Refusal(data_tables.empty()
+                          ? console::format_text(_("%s: holds no table"), shown.c_str())
+                          : console::format_text(_("%s: holds %zu tables; name one with --table"), shown.c_str(),
+                                                data_tables.size()));
     }
     if (has_layout && same_name(table, layout_table)) read_layout(c.db, shown, layout);
 
@@ -282,8 +286,8 @@ void read_open_sqlite(Connection& c, const std::string& shown, const std::string
         for (int i = 0; i < columns; ++i) {
             const int type = sqlite3_column_type(s.stmt, i);
             if (type == SQLITE_BLOB)
-                out.fault(0, 0, "row " + std::to_string(row) + ", column " + std::to_string(i + 1) + " (" +
-                                    headings[static_cast<size_t>(i)] + "): a binary value, not text");
+                out.fault(0, 0, console::format_text(_("row %zu, column %d (%s): a binary value, not text"), row, i + 1,
+                                                     headings[static_cast<size_t>(i)].c_str()));
             else if (type != SQLITE_NULL)
                 out.value().append(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, i)),
                                    static_cast<size_t>(sqlite3_column_bytes(s.stmt, i)));
@@ -322,7 +326,7 @@ void read_sqlite_file(const std::string& disk_path, const std::string& shown, co
     // the in-memory reading does.
     if (sqlite3_open_v2((file_uri(disk_path) + "?immutable=1").c_str(), &c.db,
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
-        throw Refusal(shown + ": not an SQLite database (" + sqlite3_errmsg(c.db) + ")");
+        throw Refusal(console::format_text(_("%s: not an SQLite database (%s)"), shown.c_str(), sqlite3_errmsg(c.db)));
     read_open_sqlite(c, shown, wanted, builder, layout);
 }
 

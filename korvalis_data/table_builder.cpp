@@ -1,6 +1,7 @@
 // The values of every reader, made into the table an import takes.
 #include "korvalis_data/table_builder.h"
 
+#include "console/translation.h"
 #include "korvalis_data/commands.h"
 
 namespace korvalis_data {
@@ -31,10 +32,9 @@ TableBuilder::TableBuilder(const std::string& shown, ImportRules& rules, Faults&
     : shown_(shown), rules_(rules), faults_(faults) {}
 
 std::string TableBuilder::place(size_t column) const {
-    std::string s = "row " + std::to_string(rows_ + 1) + ", column " + std::to_string(column + 1);
     if (column < table_.headings.size() && !table_.headings[column].empty())
-        s += " (" + table_.headings[column] + ")";
-    return s;
+        return console::format_text(_("row %zu, column %zu (%s)"), rows_ + 1, column + 1, table_.headings[column].c_str());
+    return console::format_text(_("row %zu, column %zu"), rows_ + 1, column + 1);
 }
 
 void TableBuilder::fault(uint32_t line, uint32_t column, const std::string& message) {
@@ -46,8 +46,8 @@ void TableBuilder::define_columns(size_t raw_count, uint32_t line) {
     if (rules_.no_header) {
         if (!rules_.headings.empty()) {
             if (rules_.headings.size() != raw_count)
-                throw Refusal(shown_ + ": --headings names " + std::to_string(rules_.headings.size()) +
-                              " columns, the input has " + std::to_string(raw_count));
+                throw Refusal(console::format_text(_("%s: --headings names %zu columns, the input has %zu"), shown_.c_str(),
+                                                   rules_.headings.size(), raw_count));
             raw_headings_ = rules_.headings;
         } else {
             raw_headings_.clear();
@@ -72,9 +72,9 @@ void TableBuilder::define_columns(size_t raw_count, uint32_t line) {
                 if (n >= 1 && n <= raw_count) raw = n - 1;
             }
             if (raw == raw_count)
-                throw Refusal(shown_ + ": --columns: no column " + want + " among the " +
-                              std::to_string(raw_count) + " of the input");
-            if (pick_[raw] >= 0) throw Refusal(shown_ + ": --columns names column " + want + " twice");
+                throw Refusal(console::format_text(_("%s: --columns: no column %s among the %zu of the input"), shown_.c_str(),
+                                                   want.c_str(), raw_count));
+            if (pick_[raw] >= 0) throw Refusal(console::format_text(_("%s: --columns names column %s twice"), shown_.c_str(), want.c_str()));
             pick_[raw] = static_cast<int>(i);
             if (i > 0 && raw < last) reordered_ = true;
             last = raw;
@@ -82,8 +82,8 @@ void TableBuilder::define_columns(size_t raw_count, uint32_t line) {
         }
     }
     if (!rules_.widths.empty() && rules_.widths.size() != table_.columns())
-        throw Refusal(shown_ + ": --widths gives " + std::to_string(rules_.widths.size()) + " lengths, the input has " +
-                      std::to_string(table_.columns()) + " columns");
+        throw Refusal(console::format_text(_("%s: --widths gives %zu lengths, the input has %zu columns"), shown_.c_str(),
+                                           rules_.widths.size(), table_.columns()));
     row_cells_.assign(table_.columns(), std::string());
     headings_done_ = true;
 }
@@ -97,7 +97,8 @@ void TableBuilder::keep_value(size_t raw_column, size_t start, uint32_t line, ui
     std::string converted, bad;
     if (!to_code_page(std::string_view(text).substr(start), converted, rules_.how, bad))
         fault(line, column + static_cast<uint32_t>(converted.size()),
-              place(c) + ": the value holds " + bad + "; --closest or --replace-unknown replaces it");
+              console::format_text(_("%s: the value holds %s; --closest or --replace-unknown replaces it"), place(c).c_str(),
+                                  bad.c_str()));
     text.replace(start, std::string::npos, converted);
     if (c < rules_.widths.size()) {
         const size_t n = text.size() - start;
@@ -108,8 +109,8 @@ void TableBuilder::keep_value(size_t raw_column, size_t start, uint32_t line, ui
                 ++rules_.truncated;
             } else {
                 fault(line, column,
-                      place(c) + ": a value of " + std::to_string(n) + " characters, the field holds " +
-                          std::to_string(width) + "; --truncate cuts it");
+                      console::format_text(_("%s: a value of %zu characters, the field holds %zu; --truncate cuts it"),
+                                          place(c).c_str(), n, width));
             }
         }
     }
@@ -145,8 +146,7 @@ void TableBuilder::end_value(uint32_t line, uint32_t column) {
     if (raw >= pick_.size()) {
         if (!row_too_long_)
             fault(line, column,
-                  "row " + std::to_string(rows_ + 1) + " has more values than the heading row's " +
-                      std::to_string(pick_.size()));
+                  console::format_text(_("row %zu has more values than the heading row's %zu"), rows_ + 1, pick_.size()));
         row_too_long_ = true;
         text.resize(start);
         return;
@@ -180,8 +180,8 @@ bool TableBuilder::end_row(uint32_t line) {
     if (in_row_ < raw_count) {
         if (!rules_.fill)
             fault(line, 1,
-                  "row " + std::to_string(rows_ + 1) + " has " + counted(in_row_, "value", "values") +
-                      ", the heading row " + std::to_string(raw_count) + "; --fill pads a short row");
+                  console::format_text(_("row %zu has %s, the heading row %zu; --fill pads a short row"), rows_ + 1,
+                                      counted(in_row_, "value", "values").c_str(), raw_count));
         // Padded either way, so that the later rows' columns stay in place.
         for (size_t r = in_row_; r < raw_count; ++r) {
             if (pick_[r] < 0) continue;
@@ -206,7 +206,7 @@ bool TableBuilder::end_row(uint32_t line) {
 }
 
 Table TableBuilder::finish() {
-    if (!headings_done_) throw Refusal(shown_ + ": empty, not even a heading row");
+    if (!headings_done_) throw Refusal(console::format_text(_("%s: empty, not even a heading row"), shown_.c_str()));
     return std::move(table_);
 }
 

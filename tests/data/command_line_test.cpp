@@ -1,5 +1,5 @@
-// The command line: usage errors give 2 and the usage, --help and
-// --version give 0, and the format follows -f, then the extension.
+// The command line: a usage error gives 2, one line and the hint, --help
+// and --version give 0, and the format follows -f, then the extension.
 #include "data_fixture.h"
 
 namespace {
@@ -29,8 +29,33 @@ TEST_F(CommandLine, UsageErrorsExitWithTwo) {
     for (const auto& args : wrong) {
         SCOPED_TRACE(testing::PrintToString(args));
         EXPECT_EQ(run(args), 2);
-        EXPECT_NE(err.find("Usage: korvalis-data"), std::string::npos) << err;
+        // One line naming the fault, then the hint, as every command has it.
+        ASSERT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+        EXPECT_EQ(err.rfind("korvalis-data: ", 0), 0u) << err;
+        EXPECT_NE(err.find("\nTry 'korvalis-data --help' for more information.\n"), std::string::npos) << err;
     }
+    EXPECT_EQ(run({"export", "X", "--force"}), 2);
+    EXPECT_EQ(err.substr(0, err.find('\n')), "korvalis-data: option '--force' does not belong to export");
+    EXPECT_EQ(run({"info", "X", "-q"}), 2);
+    EXPECT_EQ(err.substr(0, err.find('\n')), "korvalis-data: option '--quiet' does not belong to info");
+}
+
+// The forms the shared parser takes, on a real export and import: the
+// value glued to the letter or after '=', options after the operands, a
+// file that starts with a dash after "--", and -q leaving out the summary.
+TEST_F(CommandLine, OptionsInEveryFormOfTheSharedParser) {
+    copy_sample();
+    ASSERT_EQ(run({"export", "KONYVTAR", "-oa.csv", "-d;"}), 0) << err;
+    EXPECT_EQ(read("a.csv").substr(0, 11), "\xEF\xBB\xBFSzerz\xC3\xB6;");
+    EXPECT_NE(err.find("to a.csv (CSV)"), std::string::npos) << err;
+    ASSERT_EQ(run({"-q", "export", "--format=tsv", "KONYVTAR", "--output", "b.out"}), 0) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(read("b.out").substr(0, 8), "Szerz\xC3\xB6\t");
+    write("-x.csv", "A;B\n1;2\n");
+    ASSERT_EQ(run({"import", "-o", "T", "--quiet", "--", "-x.csv"}), 0) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(run({"import", "-o", "U", "-x.csv"}), 2);
+    EXPECT_EQ(err.substr(0, err.find('\n')), "korvalis-data: unknown option '-x'");
 }
 
 TEST_F(CommandLine, HelpAndVersion) {
@@ -41,9 +66,11 @@ TEST_F(CommandLine, HelpAndVersion) {
         EXPECT_NE(out.find("--keep-blanks"), std::string::npos);
         EXPECT_NE(out.find("Exit status"), std::string::npos);
     }
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(run({"--version"}), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("korvalis-data ", 0), 0u);
+    for (const char* arg : {"--version", "-V"}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(run({arg}), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("korvalis-data ", 0), 0u);
+    }
 }
 
 TEST_F(CommandLine, FormatFromOptionElseExtensionElseCsv) {

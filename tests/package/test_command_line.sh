@@ -41,9 +41,11 @@ one_line_error() {
     printf '%s\n' "$err" | tail -1 | grep -qE "$try_line" || fail "$program $*: no hint: $err"
 }
 
-for program in korvalis magreader korvalis-print; do
+for program in korvalis magreader korvalis-print korvalis-data; do
     [ -x "$build/$program" ] || continue
-    for help in --help -h; do expect "$program" 0 "^Usage: $program \[OPTION\]\.\.\." '' $help; done
+    usage="^Usage: $program \[OPTION\]\.\.\."
+    [ "$program" = korvalis-data ] && usage="^Usage: korvalis-data info +DB\$"
+    for help in --help -h; do expect "$program" 0 "$usage" '' $help; done
     for flag in --version -V; do expect "$program" 0 "^$program $version\$" '' $flag; done
     expect "$program" 2 '' "^$program: unknown option '--frobnicate'\$" --frobnicate
     expect "$program" 2 '' "^$program: option '--help' takes no value\$" --help=foo

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The message catalogue chosen by the locale: with LANG=hu_HU.UTF-8 the
-# command lines (--help, usage errors) and korvalis-print's messages are
+# command lines (--help, usage errors) and the tools' messages are
 # Hungarian; with no LANG, or a language without a catalogue, English. The
 # Hungarian locale is built for the test into a folder of its own (LOCPATH),
 # so the machine's own locale set does not matter.
@@ -41,6 +41,19 @@ for program in korvalis magreader korvalis-print; do
         says "$lang" "^$program: unknown option '--frobnicate'\$" "$program" --frobnicate
     done
 done
+# korvalis-data: its usage, a usage error, a refusal with a fault at its
+# line and column, and the summary line, each in the user's language.
+says hu_HU.UTF-8 "^Használat: korvalis-data info +AB" korvalis-data --help
+says hu_HU.UTF-8 "^korvalis-data: ismeretlen kapcsoló: '--frobnicate'\$" korvalis-data --frobnicate
+says hu_HU.UTF-8 "^További tudnivalók: 'korvalis-data --help'\.\$" korvalis-data export X -q --force
+says "" "^Usage: korvalis-data info +DB" korvalis-data --help
+printf 'N;É\nŐrs;1\n' >"$work/a.csv"
+says hu_HU.UTF-8 "^$work/a.csv:2:1: 1\. sor, 1\. oszlop \(N\): az érték tartalmazza a\(z\) 'Ő' \(U\+0150\) jelet" \
+    korvalis-data import "$work/a.csv" -o "$work/T"
+says hu_HU.UTF-8 "^korvalis-data: .*a\.csv: 1 hiba; semmi sem íródott\$" korvalis-data import "$work/a.csv" -o "$work/T"
+says "" "^korvalis-data: .*a\.csv: 1 fault; nothing written\$" korvalis-data import "$work/a.csv" -o "$work/T"
+says hu_HU.UTF-8 "^korvalis-data: 1 sor, 2 mező: .*a\.csv \(CSV, elválasztó: ';'\) -> .*T\.KDT és .*T\.KFO; 1 karakter" \
+    korvalis-data import "$work/a.csv" -o "$work/T" --closest
 says hu_HU.UTF-8 "^korvalis: a szabványos bemenet nem terminál" korvalis
 says hu_HU.UTF-8 "^korvalis-print: nem olvasható: nincs-ilyen.prn: " korvalis-print nincs-ilyen.prn
 says "" "^korvalis-print: cannot read nincs-ilyen.prn: " korvalis-print nincs-ilyen.prn
