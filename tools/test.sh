@@ -12,6 +12,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # every rebuild after a small change take seconds instead of minutes.
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Paths relative to the sources' top, so that a second copy of the sources
+# (the README test's clone) finds the same compilations in the cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 status=0
 for config in build build-asan; do
   sanitize=OFF

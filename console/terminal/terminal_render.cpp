@@ -406,36 +406,37 @@ struct Writer {
         s.column = s.row = 0;
     }
 
-    // Scrolls the terminal's rows top..bottom (page rows) one line: up
-    // (shift +1, a line comes in at the bottom) or down (shift -1). The line
-    // that comes in is erased in the look of that row's page blanks where
-    // the terminal can; the cursor is left at its first cell.
+    // Scrolls the terminal's rows top..bottom (page rows) by `shift` lines:
+    // up (shift > 0, lines come in at the bottom) or down (shift < 0). The
+    // lines that come in are erased in the look of those rows' page blanks
+    // where the terminal can; the cursor is left at the first cell of the
+    // last line to come in.
     void scroll_rows(int top, int bottom, int shift) {
         if (bottom - top + 1 == frame.term_rows) whole_region();
         else region(term_row(top), term_row(bottom));
-        int fresh = shift > 0 ? bottom : top;
+        const int lines = shift > 0 ? shift : -shift;
+        const int fresh_first = shift > 0 ? bottom - lines + 1 : top;
+        const int fresh_last = fresh_first + lines - 1;
         Style look;
-        bool have = common_blank_look(fresh, fresh, look);
+        bool have = common_blank_look(fresh_first, fresh_last, look);
         prepare_erase(have ? &look : nullptr);
-        if (shift > 0) {
-            move_to(1, bottom);
-            out += caps.ind;
-        } else {
-            move_to(1, top);
-            out += caps.ri;
-        }
-        s.row = fresh;  // an index with a newline translation also lands in column 1
+        move_to(1, shift > 0 ? bottom : top);
+        for (int i = 0; i < lines; ++i) out += shift > 0 ? caps.ind : caps.ri;
+        // An index with a newline translation also lands in column 1.
+        s.row = shift > 0 ? bottom : top;
         s.column = 1;
         uint8_t* rows = s.page;
-        size_t band = static_cast<size_t>(bottom - top) * console::row_bytes;
+        size_t band = static_cast<size_t>(bottom - top + 1 - lines) * console::row_bytes;
         if (shift > 0)
-            std::memmove(rows + console::cell_offset(1, top), rows + console::cell_offset(1, top + 1), band);
+            std::memmove(rows + console::cell_offset(1, top), rows + console::cell_offset(1, top + lines), band);
         else
-            std::memmove(rows + console::cell_offset(1, top + 1), rows + console::cell_offset(1, top), band);
-        row_erased(fresh);
-        // The border beside the page moved with the rows; the new line's
-        // part of it is painted again.
-        if (frame.term_columns > screen_columns) paint_border_beside(fresh);
+            std::memmove(rows + console::cell_offset(1, top + lines), rows + console::cell_offset(1, top), band);
+        for (int r = fresh_first; r <= fresh_last; ++r) {
+            row_erased(r);
+            // The border beside the page moved with the rows; the new lines'
+            // part of it is painted again.
+            if (frame.term_columns > screen_columns) paint_border_beside(r);
+        }
     }
 
     // Cells of row `row` of the page that equal row `from` of what is shown.
@@ -448,13 +449,17 @@ struct Writer {
         return n;
     }
 
-    // When a band of rows now shows what the rows one below (shift +1) or one
-    // above (shift -1) showed, the terminal scrolls that band and the cell
-    // diff afterwards sends little more than the line that came in.
+    // When a band of rows now shows what the rows one to three below (shift
+    // +1..+3) or above (shift -1..-3) showed, the terminal scrolls that band
+    // and the cell diff afterwards sends little more than the lines that
+    // came in: a list moved a line by a key, or three by a wheel step.
     void scroll_moved_band() {
         if (caps.csr.empty() || caps.ind.empty() || caps.ri.empty()) return;
+        // Scrolling costs a few sequences and a repainted line for each line
+        // that comes in: worth it only when it saves more cells than that.
         int best_gain = 0, best_shift = 0, best_first = 0, best_last = 0;
-        for (int shift : {1, -1}) {
+        for (int shift : {1, -1, 2, -2, 3, -3}) {
+            const int cost = screen_columns * (shift > 0 ? shift : -shift);
             // The band of rows with the largest total gain (Kadane).
             int run = 0, run_first = 0;
             for (int r = first_row(); r <= last_row(); ++r) {
@@ -469,20 +474,18 @@ struct Writer {
                     run_first = r;
                 }
                 run += gain;
-                if (run > best_gain) {
-                    best_gain = run;
+                if (run - cost > best_gain) {
+                    best_gain = run - cost;
                     best_shift = shift;
                     best_first = run_first;
                     best_last = r;
                 }
             }
         }
-        // Scrolling costs a few sequences and a repainted line: worth it
-        // only when it saves more than a line of cells.
-        if (best_gain <= screen_columns) return;
-        // The terminal's band: the rows that move and the one they leave.
-        int top = best_shift > 0 ? best_first : best_first - 1;
-        int bottom = best_shift > 0 ? best_last + 1 : best_last;
+        if (best_gain <= 0) return;
+        // The terminal's band: the rows that move and the ones they leave.
+        int top = best_shift > 0 ? best_first : best_first + best_shift;
+        int bottom = best_shift > 0 ? best_last + best_shift : best_last;
         scroll_rows(top, bottom, best_shift);
     }
 

@@ -235,17 +235,21 @@ void replay(Caps caps, int cols, int rows, bool mono, int spare_row, unsigned se
                 }
         }
         if (rng() % 4 == 0) {
-            // A list scrolled by one line: a band of rows moves up or down.
+            // A list scrolled by one to three lines (a key, a wheel step): a
+            // band of rows moves up or down.
             int first = 1 + static_cast<int>(rng() % 20);
-            int last = std::min(25, first + 2 + static_cast<int>(rng() % 10));
+            int last = std::min(25, first + 3 + static_cast<int>(rng() % 10));
+            int lines = 1 + static_cast<int>(rng() % 3);
             bool up = rng() % 2 == 0;
-            for (int k = 0; k < last - first; ++k) {
-                int to = up ? first + k : last - k, from = up ? to + 1 : to - 1;
+            for (int k = 0; k <= last - first - lines; ++k) {
+                int to = up ? first + k : last - k, from = up ? to + lines : to - lines;
                 for (int c = 1; c <= 80; ++c) page.copy_cell(c, from, c, to);
             }
-            int fresh = up ? last : first;
-            for (int c = 1; c <= 80; ++c)
-                page.set(c, fresh, static_cast<uint8_t>('a' + rng() % 26), static_cast<uint8_t>(rng()));
+            for (int n = 0; n < lines; ++n) {
+                int fresh = up ? last - n : first + n;
+                for (int c = 1; c <= 80; ++c)
+                    page.set(c, fresh, static_cast<uint8_t>('a' + rng() % 26), static_cast<uint8_t>(rng()));
+            }
         }
         if (rng() % 10 == 0) border = static_cast<uint8_t>(rng() % 16);
         Frame f = frame_of(page, cols, rows);
@@ -294,6 +298,37 @@ TEST(RenderScroll, AListMovedOneLineSendsTheNewLineNotThePage) {
         EXPECT_EQ(out.find("\x1b[5;22r") != std::string::npos, up);
         EXPECT_EQ(out.find(";22r") != std::string::npos, up);
         EXPECT_LT(out.size(), 200u) << "sent " << out.size() << " bytes";
+    }
+}
+
+TEST(RenderScroll, AListMovedThreeLinesSendsTheNewLinesNotThePage) {
+    Caps caps = terminal::xterm_caps();
+    Page page;
+    for (int r = 5; r <= 22; ++r)
+        for (int c = 1; c <= 60; ++c) page.set(c, r, static_cast<uint8_t>('A' + (r * 7 + c) % 26), 0x1F);
+    Shown shown;
+    Model model(80, 25);
+    std::string out;
+    Frame f = frame_of(page);
+    f.cursor_visible = false;
+    terminal::render(caps, shown, f, out);
+    model.feed(out);
+    for (bool up : {true, false}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        // Rows 5-22 move three lines (a wheel step); three new lines come in.
+        for (int k = 0; k <= 14; ++k) {
+            int to = up ? 5 + k : 22 - k, from = up ? to + 3 : to - 3;
+            for (int c = 1; c <= 80; ++c) page.copy_cell(c, from, c, to);
+        }
+        for (int n = 0; n < 3; ++n)
+            for (int c = 1; c <= 60; ++c) page.set(c, up ? 22 - n : 5 + n, static_cast<uint8_t>('a' + (c + n) % 26), 0x1E);
+        out.clear();
+        terminal::render(caps, shown, f, out);
+        model.feed(out);
+        expect_screen(model, f, caps);
+        // Three lines of 60 cells and the scroll: a repaint of the 15 rows
+        // that moved would take over 900.
+        EXPECT_LT(out.size(), 400u) << "sent " << out.size() << " bytes";
     }
 }
 
