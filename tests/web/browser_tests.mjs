@@ -14,8 +14,8 @@ const [site, testName, buildDir, sourceDir] = process.argv.slice(2);
 const siteDir = path.resolve(site);
 
 // korvalis: past the title box to the main menu.
-async function korvalisMainMenu(page) {
-  await waitFor(page, 'Nyomj le egy tetszöleges gombot!');
+async function korvalisMainMenu(page, timeout) {
+  await waitFor(page, 'Nyomj le egy tetszöleges gombot!', timeout);
   await pressFor(page, ' ', 'Adatbázis létrehozása vagy meglevö betöltése');
 }
 
@@ -118,8 +118,9 @@ const tests = {
     fs.rmSync(native, { recursive: true, force: true });
 
     // A reload keeps the saved database.
+    // The new page may wait for the old one to let go of the folder.
     await page.reload();
-    await korvalisMainMenu(page);
+    await korvalisMainMenu(page, 20000);
     await loadSample(page);
     await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
     await pressFor(page, 'Enter', 'Bárány Kelemenő     │A csendes tó titka');
