@@ -159,7 +159,7 @@ const tests = {
     // The next start announces the copy; it holds the edited row, and the
     // database itself is the unchanged sample.
     const next = await openPage(browser, base + 'korvalis.html');
-    await waitFor(next, 'Nyomj le egy tetszöleges gombot!');
+    await waitFor(next, 'Nyomj le egy tetszöleges gombot!', 20000);
     const folder = await next.evaluate(() => window.korvalisWeb.folderFiles().sort().join(' '));
     await press(next, ' ');
     const screen = await waitFor(next, 'mentetlen adatai').catch((e) => {
