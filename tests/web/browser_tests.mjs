@@ -14,8 +14,8 @@ const [site, testName, buildDir, sourceDir] = process.argv.slice(2);
 const siteDir = path.resolve(site);
 
 // korvalis: past the title box to the main menu.
-async function korvalisMainMenu(page) {
-  await waitFor(page, 'Nyomj le egy tetszöleges gombot!');
+async function korvalisMainMenu(page, timeout) {
+  await waitFor(page, 'Nyomj le egy tetszöleges gombot!', timeout);
   await pressFor(page, ' ', 'Adatbázis létrehozása vagy meglevö betöltése');
 }
 
@@ -118,8 +118,9 @@ const tests = {
     fs.rmSync(native, { recursive: true, force: true });
 
     // A reload keeps the saved database.
+    // The new page may wait for the old one to let go of the folder.
     await page.reload();
-    await korvalisMainMenu(page);
+    await korvalisMainMenu(page, 20000);
     await loadSample(page);
     await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
     await pressFor(page, 'Enter', 'Bárány Kelemenő     │A csendes tó titka');
@@ -158,7 +159,7 @@ const tests = {
     // The next start announces the copy; it holds the edited row, and the
     // database itself is the unchanged sample.
     const next = await openPage(browser, base + 'korvalis.html');
-    await waitFor(next, 'Nyomj le egy tetszöleges gombot!');
+    await waitFor(next, 'Nyomj le egy tetszöleges gombot!', 20000);
     const folder = await next.evaluate(() => window.korvalisWeb.folderFiles().sort().join(' '));
     await press(next, ' ');
     const screen = await waitFor(next, 'mentetlen adatai').catch((e) => {

@@ -399,6 +399,17 @@
   window.addEventListener('pagehide', () => {
     if (!module || hungUp) return;
     hungUp = true;
+    try {
+      hangUp();
+    } finally {
+      syncFolder();
+      // The page is done with the folder: the next page that opens it (this
+      // tab's, or another's) may have it at once, even while the browser
+      // keeps this one in its back-forward cache.
+      if (releaseFolder) releaseFolder();
+    }
+  });
+  function hangUp() {
     if (stats.ended === null) {
       const before = folderStamps();
       // A save's fsync waits for IndexedDB (the program sleeps until the
@@ -413,12 +424,7 @@
       }
       keepForNextStart(before);
     }
-    syncFolder();
-    // The page is done with the folder: the next page that opens it (this
-    // tab's, or another's) may have it at once, even while the browser
-    // keeps this one in its back-forward cache.
-    if (releaseFolder) releaseFolder();
-  });
+  }
   window.addEventListener('pageshow', (e) => {
     if (e.persisted && hungUp) location.reload();
   });
@@ -501,11 +507,13 @@
       });
       changed = true;
     }
+    // Stored while the program starts: it has the files in memory already.
     if (changed) {
-      const err = await new Promise((resolve) => m.FS.syncfs(false, resolve));
-      if (err) console.error('syncfs', err);
-      if (samplesWanted) localStorage.setItem(sampleMark, '1');
-      if (left && !err) localStorage.removeItem(leftBehind);
+      m.FS.syncfs(false, (err) => {
+        if (err) console.error('syncfs', err);
+        if (samplesWanted) localStorage.setItem(sampleMark, '1');
+        if (left && !err) localStorage.removeItem(leftBehind);
+      });
     }
     m.FS.chdir(folder);
   }
@@ -542,7 +550,7 @@
     // A reload's new page may ask before the old one has let go: it waits
     // a moment before it calls the folder taken.
     const giveUp = new AbortController();
-    const timer = setTimeout(() => giveUp.abort(), 3000);
+    const timer = setTimeout(() => giveUp.abort(), 8000);
     start(new Promise((held, taken) => {
       navigator.locks.request('korvalis-folder', { signal: giveUp.signal }, () => {
         clearTimeout(timer);
