@@ -9,6 +9,7 @@
 
 #include "console/file_locks.h"
 #include "console/files.h"
+#include "console/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/remembered_inputs.h"
 
@@ -52,28 +53,28 @@ void encode_form(uint8_t* record) {
 std::vector<std::string> form_record_faults(const uint8_t* record) {
     std::vector<std::string> why;
     const int identifier_length = record[off::identifier_length];
-    if (identifier_length > 8) why.push_back("identifier length " + std::to_string(identifier_length) + ", at most 8");
+    if (identifier_length > 8) why.push_back(console::format_text(_("identifier length %d, at most 8"), identifier_length));
     // The identifier names files: nothing in it may lead to another folder.
     for (int i = 1; i <= identifier_length && i <= 8; ++i) {
         const uint8_t c = record[off::identifier_length + i];
         if (c < 32 || c == '/' || c == '\\') {
-            why.push_back("the identifier holds a control character or a path separator");
+            why.push_back(_("the identifier holds a control character or a path separator"));
             break;
         }
     }
     if (record[off::header_length] > 80)
-        why.push_back("header length " + std::to_string(record[off::header_length]) + ", at most 80");
+        why.push_back(console::format_text(_("header length %d, at most 80"), record[off::header_length]));
     const int count = record[off::field_count];
-    if (count > max_fields) why.push_back("field count " + std::to_string(count) + ", at most 9");
+    if (count > max_fields) why.push_back(console::format_text(_("field count %d, at most 9"), count));
     int t = 0;
     for (int i = 1; i <= count && i <= max_fields; ++i) t += record[off::lengths + i - 1] + 1;
     // t counts the separator place after the last field: 81 is a line whose
     // last field ends in column 80.
     if (t > row_width + 1)
-        why.push_back("the fields and their separators reach column " + std::to_string(t - 1) + ", past 80");
+        why.push_back(console::format_text(_("the fields and their separators reach column %d, past 80"), t - 1));
     for (int i = 0; i < max_fields; ++i) {
         const int n = record[off::headings + i * off::heading_size];
-        if (n > 80) why.push_back("heading " + std::to_string(i + 1) + " length " + std::to_string(n) + ", at most 80");
+        if (n > 80) why.push_back(console::format_text(_("heading %d length %d, at most 80"), i + 1, n));
     }
     return why;
 }

@@ -54,6 +54,10 @@ says hu_HU.UTF-8 "^korvalis-data: .*a\.csv: 1 hiba; semmi sem íródott\$" korva
 says "" "^korvalis-data: .*a\.csv: 1 fault; nothing written\$" korvalis-data import "$work/a.csv" -o "$work/T"
 says hu_HU.UTF-8 "^korvalis-data: 1 sor, 2 mező: .*a\.csv \(CSV, elválasztó: ';'\) -> .*T\.KDT és .*T\.KFO; 1 karakter" \
     korvalis-data import "$work/a.csv" -o "$work/T" --closest
+# A form file's own faults, as check names them: field count 12.
+printf '\x0c' | dd of="$work/T.KFO" bs=1 seek=90 conv=notrunc status=none
+says hu_HU.UTF-8 ": a mezők száma 12, legfeljebb 9\$" korvalis-data check "$work/T"
+says "" ": field count 12, at most 9\$" korvalis-data check "$work/T"
 says hu_HU.UTF-8 "^korvalis: a szabványos bemenet nem terminál" korvalis
 says hu_HU.UTF-8 "^korvalis-print: nem olvasható: nincs-ilyen.prn: " korvalis-print nincs-ilyen.prn
 says "" "^korvalis-print: cannot read nincs-ilyen.prn: " korvalis-print nincs-ilyen.prn
