@@ -1,7 +1,8 @@
 // The site in headless chromium, one test a run:
 //   node browser_tests.mjs SITE_DIR TEST [BUILD_DIR SOURCE_DIR]
 // TEST: korvalis_title, korvalis_edit_save_reload, korvalis_leave_recovery,
-// korvalis_paste, korvalis_bring_in, korvalis_print, magreader_mouse, page_colours. Exit status 0 when it passed.
+// korvalis_paste, korvalis_bring_in, korvalis_print, magreader_mouse, page_colours,
+// korvalis_samples_late. Exit status 0 when it passed.
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -326,12 +327,32 @@ const tests = {
           'magreader menu item has no background colour: ' + JSON.stringify({ mag, expected }));
     console.log('colours', JSON.stringify({ korvalis: colours, magreader: mag, item: expected.cls }));
   },
+
+  // A first visit on a slow line: the program shows its title before the
+  // samples have come, and a key typed at once waits for them, so the load
+  // dialog still lists the sample database.
+  async korvalis_samples_late(browser, base) {
+    const page = await openPage(browser, base + 'korvalis.html');
+    await waitFor(page, 'K O R V A L I S');
+    check(!(await page.evaluate(() => performance.getEntriesByType('resource').some((r) => r.name.includes('/samples/')))),
+          'the title waited for the samples');
+    await press(page, ' ');
+    await waitFor(page, 'Adatbázis létrehozása vagy meglevö betöltése');
+    await press(page, 's');
+    await press(page, 'Enter');
+    await waitFor(page, '│ KONYVTAR.KDT <..>', 15000);
+    check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+  },
 };
+
+// The samples' answers are held back where a test wants a slow line.
+const samplesDelay = { korvalis_samples_late: 2000 };
 
 async function main() {
   const test = tests[testName];
   if (!test) throw new Error('unknown test ' + testName);
-  const server = await serve(siteDir);
+  const held = samplesDelay[testName] || 0;
+  const server = await serve(siteDir, { delay: (rel) => (rel.startsWith('/samples/') ? held : 0) });
   const browser = await launch();
   try {
     await test(browser, server.url);

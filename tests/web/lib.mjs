@@ -18,15 +18,18 @@ const types = {
 };
 
 // Serves the folder on 127.0.0.1 on a free port; resolves to { url, close }.
-export function serve(root) {
+// delay(path) may hold a file's answer back by that many ms (a slow network).
+export function serve(root, { delay = () => 0 } = {}) {
   const server = http.createServer((req, res) => {
     const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(root, path.normalize(rel).replace(/^(\.\.[/\\])+/, ''));
     if (!file.startsWith(root)) { res.writeHead(403); res.end(); return; }
     fs.readFile(file.endsWith('/') ? file + 'index.html' : file, (err, data) => {
       if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-      res.end(data);
+      setTimeout(() => {
+        res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+        res.end(data);
+      }, delay(rel));
     });
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {

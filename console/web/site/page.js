@@ -97,11 +97,15 @@
 
   let module = null;
   let pendingWake = null, wakeTimer = 0, syncTimer = 0, dirty = false;
+  let folderComplete = false, wakeHeld = false;
   let unsaved = false;
   let audio = null;
 
   function wakeProgram() {
     if (!pendingWake) return;
+    // Until the samples of a first visit are in the folder the program stays
+    // where it waits (its title or menu, which read no file); they follow.
+    if (!folderComplete) { wakeHeld = true; return; }
     const wake = pendingWake;
     pendingWake = null;
     if (wakeTimer) clearTimeout(wakeTimer);
@@ -499,36 +503,74 @@
       }
       changed = true;
     }
-    if (samplesWanted) {
-      const fetched = await samplesWanted;
-      samples.forEach((s, i) => {
-        const path = folder + '/' + s.split('/').pop();
-        if (fetched[i] && !m.FS.analyzePath(path).exists) m.FS.writeFile(path, new Uint8Array(fetched[i]));
-      });
-      changed = true;
-    }
     // Stored while the program starts: it has the files in memory already.
     if (changed) {
       m.FS.syncfs(false, (err) => {
         if (err) console.error('syncfs', err);
-        if (samplesWanted) localStorage.setItem(sampleMark, '1');
         if (left && !err) localStorage.removeItem(leftBehind);
       });
     }
     m.FS.chdir(folder);
   }
 
+  // The samples of a first visit go into the folder once the program shows
+  // its first page: nothing before its first key reads them. A sample name
+  // the folder has already (brought in, or left by an earlier visit) stays.
+  async function placeSamples(m) {
+    if (samplesWanted) {
+      const fetched = await samplesWanted;
+      samples.forEach((s, i) => {
+        const path = folder + '/' + s.split('/').pop();
+        if (fetched[i] && !m.FS.analyzePath(path).exists) m.FS.writeFile(path, new Uint8Array(fetched[i]));
+      });
+      m.FS.syncfs(false, (err) => {
+        if (err) console.error('syncfs', err);
+        else localStorage.setItem(sampleMark, '1');
+      });
+      refreshDownloads();
+    }
+    folderComplete = true;
+    mark('samples');
+    if (wakeHeld) wakeProgram();
+  }
+
+  // The program's code is compiled from the first moment (the page asks for
+  // it in its head), beside the loading of its script and the folder.
+  const compiled = (WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(fetch(program + '.wasm', { credentials: 'same-origin' }))
+    : Promise.reject(new Error('no streaming compile'))
+  ).catch(() => fetch(program + '.wasm', { credentials: 'same-origin' })
+    .then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+  compiled.then(() => mark('compiled'), () => {});
+
+  // The program's script (korvalis.js: createKorvalis), fetched beside this
+  // one since the head asked for it, run once this page's side is set up.
+  const moduleScript = new Promise((loaded, failed) => {
+    const script = document.createElement('script');
+    script.src = program + '.js';
+    script.onload = () => { mark('moduleScript'); loaded(); };
+    script.onerror = failed;
+    document.body.appendChild(script);
+  });
+
   // The program loads while the tab waits for its folder; the folder is
   // read only once the tab holds it, so it is never a stale copy.
   async function start(folderHeld) {
-    const factory = window[program === 'korvalis' ? 'createKorvalis' : 'createMagreader'];
     const config = {
       web,
       print: (t) => console.log(t),
       printErr: (t) => console.warn(t),
+      instantiateWasm(imports, receive) {
+        compiled.then((code) => WebAssembly.instantiate(code, imports).then((instance) => receive(instance, code)))
+          .catch((err) => console.error('the program did not load', err));
+        return {};
+      },
     };
-    // The module's compile starts here and runs beside the rest: the cells,
-    // and the folder, whose file system the module has before its code.
+    await moduleScript;
+    const factory = window[program === 'korvalis' ? 'createKorvalis' : 'createMagreader'];
+    // The file system is the module's before its code runs: the folder is
+    // read from storage, and the cells are built, while the code is
+    // instantiated.
     const ready = factory(config);
     mark('factory');
     buildCells();
@@ -539,6 +581,7 @@
     refreshDownloads();
     screen.focus();
     m.callMain([]);
+    placeSamples(m);
   }
 
   window.korvalisWeb = { stats, web, syncFolder, folderFiles: () => folderFiles(),
