@@ -23,7 +23,16 @@ cmake --build build-web -j"${JOBS:-2}" --target korvalis magreader
 site=build-web/site
 rm -rf "$site"
 mkdir -p "$site/font" "$site/samples/data" "$site/samples/issue01"
-cp console/web/site/*.html console/web/site/page.css console/web/site/page.js "$site/"
+cp console/web/site/index.html console/web/site/page.css console/web/site/page.js "$site/"
+# Both programs' pages come from one template; what differs is the name, the
+# files the chooser accepts and the controls of the program's own in the bar.
+program_page() {  # PROGRAM ACCEPT BAR_CONTROLS
+  sed -e "s|@PROGRAM@|$1|g" -e "s|@ACCEPT@|$2|g" -e "s|@BAR_CONTROLS@|$3|g" \
+    console/web/site/program.html.in >"$site/$1.html"
+}
+program_page korvalis ".kdt,.kfo,.KDT,.KFO" \
+  '<select id="takeout" title="Adatbázis"></select><button id="takeout-button">Adatbázis letöltése</button>'
+program_page magreader "" ""
 cp build-web/korvalis.js build-web/korvalis.wasm build-web/magreader.js build-web/magreader.wasm "$site/"
 fonts=/usr/share/fonts/truetype/dejavu
 cp "$fonts/DejaVuSansMono.ttf" "$fonts/DejaVuSansMono-Bold.ttf" "$site/font/"

@@ -105,6 +105,20 @@ e2e_sample_copy() {  # SOURCE_DIR
     cp "$1/examples/data/KONYVTAR.KDT" "$1/examples/data/KONYVTAR.KFO" "$work/"
 }
 
+# The arguments of a korvalis test (BUILD_DIR SOURCE_DIR) as absolute paths
+# in $build and $source_dir; korvalis, which must be built, in $program.
+e2e_korvalis_args() {  # BUILD_DIR SOURCE_DIR
+    build=$(cd "$1" && pwd)
+    source_dir=$(cd "$2" && pwd)
+    program="$build/korvalis"
+    [ -x "$program" ] || e2e_fail "$program is not built"
+}
+
+# The command line that runs korvalis in $work; "AFTER-KORVALIS rc=N" shows
+# on the pane when it ends.
+e2e_korvalis_command() { printf '%s' "cd '$work' && TERM=tmux-256color '$program'; echo AFTER-KORVALIS rc=\$?"; }
+e2e_korvalis_start() { e2e_start "$(e2e_korvalis_command)"; }
+
 # korvalis: the title box dismissed, the main menu's help shown.
 e2e_korvalis_past_title() {
     e2e_wait_for "Nyomj le egy tetszöleges gombot!"
@@ -123,14 +137,21 @@ e2e_korvalis_load_sample() {
     e2e_wait_for "Adatszám:  200"
 }
 
+# korvalis, from the Start pull-down with the sample (or its recovery copy)
+# loaded: Felvitel's grid opened on row 1, which shows ROW1 (by default the
+# sample's own author and title).
+e2e_korvalis_open_grid() {  # [ROW1]
+    e2e_keys Right
+    e2e_wait_for "Adatok felvitele és módosítása"
+    e2e_keys Enter
+    e2e_wait_for "${1:-Bárány Kelemen      │A csendes tó titka}"
+}
+
 # korvalis, with the sample loaded and a pull-down of Start open: Felvitel's
 # grid opened, an X typed after row 1's author and the field left with Enter,
 # then the grid left with Esc (the Felvitel pull-down stays open).
 e2e_korvalis_change_row1() {
-    e2e_keys Right
-    e2e_wait_for "Adatok felvitele és módosítása"
-    e2e_keys Enter
-    e2e_wait_for "Bárány Kelemen      │A csendes tó titka"
+    e2e_korvalis_open_grid
     e2e_keys X
     e2e_wait_for "Bárány KelemenX     │"
     e2e_keys Enter
@@ -139,6 +160,72 @@ e2e_korvalis_change_row1() {
     e2e_wait_for "Adatok felvitele és módosítása"
 }
 e2e_cursor_past_first_field() { [ "$(e2e_tmux display -p -t "$e2e_session" '#{cursor_x}')" -ge 21 ]; }
+
+# korvalis, a new run in a folder with a recovery copy: the title box
+# dismissed, the copy's notice shown once and dismissed, and the copy loaded
+# through the picker (the Start pull-down stays open).
+e2e_korvalis_load_recovery_copy() {
+    e2e_wait_for "Nyomj le egy tetszöleges gombot!"
+    e2e_keys Space
+    e2e_wait_for "Vészmentés: KONYV~01.KDT (KONYVTAR.KDT mentetlen adatai)"
+    e2e_keys Space
+    # The menu's help line is on the screen under the notice already: wait for
+    # the notice itself to go, or the next key arrives while the program still
+    # waits on it and is dropped with the keys typed ahead.
+    e2e_wait_gone "Vészmentés:"
+    e2e_wait_for "Adatbázis létrehozása vagy meglevö betöltése"
+    e2e_keys s
+    e2e_wait_for "║ Adatbázis betöltés"
+    e2e_keys Enter
+    e2e_wait_for "│ KONYVTAR.KDT KONYV~01.KDT <..>"
+    # The highlight moves to the copy: the row's colours change.
+    local before
+    before=$(e2e_picker_row_of_copy)
+    e2e_keys Right
+    e2e_poll e2e_picker_row_changed "$before" || e2e_fail "the highlight did not move to the copy"
+    e2e_keys Enter
+    e2e_wait_for "Adatszám:  200"
+}
+e2e_picker_row_of_copy() { e2e_tmux capture-pane -p -e -t "$e2e_session" | grep -F "KONYV~01.KDT"; }
+e2e_picker_row_changed() { [ "$(e2e_picker_row_of_copy)" != "$1" ]; }
+
+# korvalis, from the menu bar: Esc opens Befejezés, Down selects "Igen",
+# Enter leaves (or asks about unsaved rows).
+e2e_korvalis_quit() {
+    e2e_keys Escape
+    e2e_wait_for "║ Igen  ║"
+    e2e_keys Down
+    e2e_wait_for "Kilépés a rendszerböl vissza a DOS-ba."
+    e2e_keys Enter
+}
+
+# korvalis, from the Mentés pull-down after "Adatbázis aktualizálás": back in
+# the menu bar, then Befejezés, "Igen".
+e2e_korvalis_quit_after_update() {
+    e2e_keys Escape
+    e2e_wait_for "A memóriában levö (szürt)adatbázis"
+    e2e_korvalis_quit
+}
+
+# korvalis ended by SIGHUP (the pane's shell then shows its status, 129).
+e2e_korvalis_hangup() {
+    local shell_pid pid
+    shell_pid=$(e2e_tmux display -p -t "$e2e_session" '#{pane_pid}')
+    pid=$(pgrep -P "$shell_pid" -x korvalis | head -1)
+    [ -n "$pid" ] || e2e_fail "cannot find korvalis's process"
+    kill -HUP "$pid"
+    e2e_wait_for "AFTER-KORVALIS rc=129"
+}
+
+# Waits until standard error, on the pane, names the recovery copy of $work's
+# KONYVTAR; the report's lines wrap at 80 columns: read them joined.
+e2e_wait_recovery_copy_named() {
+    e2e_poll e2e_recovery_copy_named || e2e_fail "standard error did not name the recovery copy"
+}
+e2e_recovery_copy_named() {
+    e2e_tmux capture-pane -p -J -t "$e2e_session" |
+        grep -qF -- "korvalis: a mentetlen változások vészmentése: $work/KONYV~01.KDT"
+}
 
 # korvalis, from the Felvitel pull-down: Mentés, "Adatbázis aktualizálás".
 e2e_korvalis_update() {

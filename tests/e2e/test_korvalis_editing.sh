@@ -7,11 +7,8 @@
 # empties the table and refuses a single deletion on the empty table.
 # Usage: test_korvalis_editing.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build=$(cd "$1" && pwd)
-source_dir=$(cd "$2" && pwd)
-. "$source_dir/tests/e2e/lib.sh"
-program="$build/korvalis"
-[ -x "$program" ] || e2e_fail "$program is not built"
+. "$2/tests/e2e/lib.sh"
+e2e_korvalis_args "$@"
 
 e2e_sample_copy "$source_dir"
 
@@ -32,15 +29,12 @@ type_text() {  # PREFIX TEXT
 # Whether screen row R has a cell that blinks (tmux's SGR 5).
 blinks() { e2e_tmux capture-pane -p -e -t "$e2e_session" | sed -n "$1p" | grep -q $'\e\\[[0-9;]*5[;m]'; }
 
-e2e_start "cd '$work' && TERM=tmux-256color '$program'; echo AFTER-KORVALIS rc=\$?"
+e2e_korvalis_start
 e2e_korvalis_past_title
 e2e_korvalis_load_sample
 
 # Felvitel: the grid on row 1.
-e2e_keys Right
-e2e_wait_for "Adatok felvitele és módosítása"
-e2e_keys Enter
-e2e_wait_for "Bárány Kelemen      │A csendes tó titka"
+e2e_korvalis_open_grid
 
 # Ctrl+F: the dialog; PgDn to field 2; "ezüst" finds Ezüst in row 27.
 e2e_keys C-f
@@ -150,11 +144,7 @@ e2e_wait_gone "Üres az adatbázis!"
 # Out: the emptied table is not offered for saving.
 e2e_keys Escape
 e2e_wait_for "A bevitt hibás vagy felesleges adatok törlése az adatbázisból."
-e2e_keys Escape
-e2e_wait_for "║ Igen  ║"
-e2e_keys Down
-e2e_wait_for "Kilépés a rendszerböl vissza a DOS-ba."
-e2e_keys Enter
+e2e_korvalis_quit
 e2e_wait_for "AFTER-KORVALIS rc=0"
 e2e_stop
 cmp -s "$work/KONYVTAR.KDT" "$source_dir/examples/data/KONYVTAR.KDT" || e2e_fail "the data file changed"

@@ -6,18 +6,15 @@
 # nothing else changed (no temporary file left, the form file untouched).
 # Usage: test_korvalis_files.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build=$(cd "$1" && pwd)
-source_dir=$(cd "$2" && pwd)
-. "$source_dir/tests/e2e/lib.sh"
-program="$build/korvalis"
-[ -x "$program" ] || e2e_fail "$program is not built"
+. "$2/tests/e2e/lib.sh"
+e2e_korvalis_args "$@"
 
 e2e_sample_copy "$source_dir"
 data="$work/KONYVTAR.KDT"
 
 # The key wait drops keys that arrive while the program is busy: each key
 # is sent only once the screen shows that the one before it was taken.
-e2e_start "cd '$work' && TERM=tmux-256color '$program'; echo AFTER-KORVALIS rc=\$?"
+e2e_korvalis_start
 e2e_korvalis_past_title
 
 # Start, "Adatbázis betöltés": the picker lists the sample; Enter loads it.
@@ -31,13 +28,7 @@ e2e_korvalis_update
 e2e_wait_row1_change_in "$data"
 
 # Out through Befejezés, "Igen": nothing is left unsaved, so no question.
-e2e_keys Escape
-e2e_wait_for "A memóriában levö (szürt)adatbázis"
-e2e_keys Escape
-e2e_wait_for "║ Igen  ║"
-e2e_keys Down
-e2e_wait_for "Kilépés a rendszerböl vissza a DOS-ba."
-e2e_keys Enter
+e2e_korvalis_quit_after_update
 e2e_wait_for "AFTER-KORVALIS rc=0"
 e2e_stop
 

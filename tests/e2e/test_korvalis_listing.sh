@@ -5,11 +5,8 @@
 # printed to a file target; out without saving.
 # Usage: test_korvalis_listing.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build=$(cd "$1" && pwd)
-source_dir=$(cd "$2" && pwd)
-. "$source_dir/tests/e2e/lib.sh"
-program="$build/korvalis"
-[ -x "$program" ] || e2e_fail "$program is not built"
+. "$2/tests/e2e/lib.sh"
+e2e_korvalis_args "$@"
 
 e2e_sample_copy "$source_dir"
 printer="$work/printer.prn"

@@ -7,15 +7,12 @@
 # saved was overwritten by the other.
 # Usage: test_korvalis_one_writer.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build=$(cd "$1" && pwd)
-source_dir=$(cd "$2" && pwd)
-. "$source_dir/tests/e2e/lib.sh"
-program="$build/korvalis"
-[ -x "$program" ] || e2e_fail "$program is not built"
+. "$2/tests/e2e/lib.sh"
+e2e_korvalis_args "$@"
 
 e2e_sample_copy "$source_dir"
 data="$work/KONYVTAR.KDT"
-run_korvalis="cd '$work' && TERM=tmux-256color '$program'; echo AFTER-KORVALIS rc=\$?"
+run_korvalis=$(e2e_korvalis_command)
 
 # The first terminal: the sample loaded.
 e2e_start "$run_korvalis"
@@ -65,23 +62,14 @@ e2e_wait_gone "║ Adatbázis betöltés"
 
 # The first leaves through Befejezés, "Igen".
 e2e_session=$first
-e2e_keys Escape
-e2e_wait_for "A memóriában levö (szürt)adatbázis"
-e2e_keys Escape
-e2e_wait_for "║ Igen  ║"
-e2e_keys Down
-e2e_wait_for "Kilépés a rendszerböl vissza a DOS-ba."
-e2e_keys Enter
+e2e_korvalis_quit_after_update
 e2e_wait_for "AFTER-KORVALIS rc=0"
 
 # Now the second loads it, with the first one's change.
 e2e_session=$second
 try_to_load
 e2e_wait_for "Adatszám:  200"
-e2e_keys Right
-e2e_wait_for "Adatok felvitele és módosítása"
-e2e_keys Enter
-e2e_wait_for "Bárány KelemenX     │A csendes tó titka"
+e2e_korvalis_open_grid "Bárány KelemenX     │A csendes tó titka"
 e2e_stop
 
 [ "$(stat -c %s "$data")" = 16200 ] || e2e_fail "data file size $(stat -c %s "$data"), not 16200"

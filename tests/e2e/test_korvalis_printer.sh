@@ -15,11 +15,8 @@
 #   reader gets the whole list.
 # Usage: test_korvalis_printer.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build=$(cd "$1" && pwd)
-source_dir=$(cd "$2" && pwd)
-. "$source_dir/tests/e2e/lib.sh"
-program="$build/korvalis"
-[ -x "$program" ] || e2e_fail "$program is not built"
+. "$2/tests/e2e/lib.sh"
+e2e_korvalis_args "$@"
 
 e2e_sample_copy "$source_dir"
 for i in 1 2 3 4 5; do cat "$source_dir/examples/data/KONYVTAR.KDT"; done > "$work/KONYVTAR.KDT"

@@ -62,11 +62,7 @@ e2e_wait_for "Kilépés a rendszerböl."
 [ "$(line 23)" = "$status_row" ] || e2e_fail "status row after the pull-downs: $(line 23)"
 
 # Out: Esc opens Befejezés, Down selects "Igen", Enter leaves.
-e2e_keys Escape
-e2e_wait_for "║ Igen  ║"
-e2e_keys Down
-e2e_wait_for "Kilépés a rendszerböl vissza a DOS-ba."
-e2e_keys Enter
+e2e_korvalis_quit
 
 e2e_wait_for "AFTER-KORVALIS rc=0"
 e2e_wait_for "echo icanon isig"

@@ -8,20 +8,13 @@
 #   copy holds the typed text, and loading the copy shows it.
 # Usage: test_korvalis_unsaved_kept.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build=$(cd "$1" && pwd)
-source_dir=$(cd "$2" && pwd)
-. "$source_dir/tests/e2e/lib.sh"
-program="$build/korvalis"
-[ -x "$program" ] || e2e_fail "$program is not built"
+. "$2/tests/e2e/lib.sh"
+e2e_korvalis_args "$@"
 sample="$source_dir/examples/data"
 
 # From the menu bar with the Felvitel pull-down just closed: Befejezés, Igen.
 leave() {
-    e2e_keys Escape
-    e2e_wait_for "║ Igen  ║"
-    e2e_keys Down
-    e2e_wait_for "Kilépés a rendszerböl vissza a DOS-ba."
-    e2e_keys Enter
+    e2e_korvalis_quit
     e2e_wait_for "adatbázis nem volt kimentve! Kimentsem? (I / N)"
 }
 
@@ -29,7 +22,7 @@ leave() {
 e2e_sample_copy "$source_dir"
 head -c 40 "$sample/KONYVTAR.KDT" >> "$work/KONYVTAR.KDT"
 cp "$work/KONYVTAR.KDT" "$work/before.bin"
-e2e_start "cd '$work' && TERM=tmux-256color '$program'; echo AFTER-KORVALIS rc=\$?"
+e2e_korvalis_start
 e2e_korvalis_past_title
 e2e_korvalis_load_sample
 e2e_wait_for "40 bájt csonka sor van, azt nem töltöttem be!"
@@ -66,52 +59,22 @@ rm -rf "$work"
 
 # ---- SIGHUP while a field is typed into ------------------------------------------
 e2e_sample_copy "$source_dir"
-e2e_start "cd '$work' && TERM=tmux-256color '$program'; echo AFTER-KORVALIS rc=\$?"
+e2e_korvalis_start
 e2e_korvalis_past_title
 e2e_korvalis_load_sample
-e2e_keys Right
-e2e_wait_for "Adatok felvitele és módosítása"
-e2e_keys Enter
-e2e_wait_for "Bárány Kelemen      │A csendes tó titka"
+e2e_korvalis_open_grid
 e2e_keys Y
 e2e_wait_for "Bárány KelemenY     │"
-shell_pid=$(e2e_tmux display -p -t "$e2e_session" '#{pane_pid}')
-pid=$(pgrep -P "$shell_pid" -x korvalis | head -1)
-[ -n "$pid" ] || e2e_fail "cannot find korvalis's process"
-kill -HUP "$pid"
-e2e_wait_for "AFTER-KORVALIS rc=129"
-reported() {
-    e2e_tmux capture-pane -p -J -t "$e2e_session" |
-        grep -qF -- "korvalis: a mentetlen változások vészmentése: $work/KONYV~01.KDT"
-}
-e2e_poll reported || e2e_fail "standard error did not name the recovery copy"
+e2e_korvalis_hangup
+e2e_wait_recovery_copy_named
 e2e_stop
 cmp -s "$work/KONYVTAR.KDT" "$sample/KONYVTAR.KDT" || e2e_fail "the database's data file changed"
 [ "$(head -c 16 "$work/KONYV~01.KDT" | tail -c 1)" = Y ] || e2e_fail "the copy lacks the typed text"
 
 # The copy loaded: the typed text is in row 1.
-e2e_start "cd '$work' && TERM=tmux-256color '$program'; echo AFTER-KORVALIS rc=\$?"
-e2e_wait_for "Nyomj le egy tetszöleges gombot!"
-e2e_keys Space
-e2e_wait_for "Vészmentés: KONYV~01.KDT (KONYVTAR.KDT mentetlen adatai)"
-e2e_keys Space
-e2e_wait_gone "Vészmentés:"
-e2e_wait_for "Adatbázis létrehozása vagy meglevö betöltése"
-e2e_keys s
-e2e_wait_for "║ Adatbázis betöltés"
-e2e_keys Enter
-e2e_wait_for "│ KONYVTAR.KDT KONYV~01.KDT <..>"
-picker_row() { e2e_tmux capture-pane -p -e -t "$e2e_session" | grep -F "KONYV~01.KDT"; }
-before=$(picker_row)
-e2e_keys Right
-moved() { [ "$(picker_row)" != "$before" ]; }
-e2e_poll moved || e2e_fail "the highlight did not move to the copy"
-e2e_keys Enter
-e2e_wait_for "Adatszám:  200"
-e2e_keys Right
-e2e_wait_for "Adatok felvitele és módosítása"
-e2e_keys Enter
-e2e_wait_for "Bárány KelemenY     │A csendes tó titka"
+e2e_korvalis_start
+e2e_korvalis_load_recovery_copy
+e2e_korvalis_open_grid "Bárány KelemenY     │A csendes tó titka"
 e2e_stop
 echo "ok: SIGHUP while typing keeps the typed text in the recovery copy"
 echo PASS

@@ -8,12 +8,9 @@
 # cell is clicked and typed into.
 # Usage: test_mouse.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
-build=$(cd "$1" && pwd)
-source_dir=$(cd "$2" && pwd)
-. "$source_dir/tests/e2e/lib.sh"
-program="$build/korvalis"
+. "$2/tests/e2e/lib.sh"
+e2e_korvalis_args "$@"
 reader="$build/magreader"
-[ -x "$program" ] || e2e_fail "$program is not built"
 
 # The bytes of one SGR report: BUTTON COLUMN ROW FINAL (M a press, m a
 # release), as send-keys -H arguments.
@@ -49,22 +46,28 @@ click_on() {  # TEXT [OFFSET]: a click on TEXT's first character (plus OFFSET)
     click $((${at% *} + ${2:-0})) "${at#* }"
 }
 line() { e2e_screen | sed -n "$1p"; }
+# korvalis in $work on an xterm, ARGUMENTS given to it.
+start_korvalis() {  # [ARGUMENTS]
+    e2e_start "cd '$work' && TERM=xterm-256color '$program'${1:+ $1}; echo AFTER-KORVALIS rc=\$?"
+}
+# korvalis started and the sample loaded by clicks alone: a click dismisses
+# the title; the Start menu word, then its first entry: the picker; the only
+# name is highlighted, so a click on it opens it.
+load_sample_by_clicks() {
+    start_korvalis
+    e2e_wait_for "Nyomj le egy tetszöleges gombot!"
+    click 40 20
+    e2e_wait_for "Adatbázis létrehozása vagy meglevö betöltése"
+    click_on "Start"
+    e2e_wait_for "║ Adatbázis betöltés"
+    click_on "Adatbázis betöltés"
+    e2e_wait_for "KONYVTAR.KDT"
+    click_on "KONYVTAR.KDT"
+    e2e_wait_for "Adatszám:  200"
+}
 
 e2e_sample_copy "$source_dir"
-e2e_start "cd '$work' && TERM=xterm-256color '$program'; echo AFTER-KORVALIS rc=\$?"
-e2e_wait_for "Nyomj le egy tetszöleges gombot!"
-click 40 20
-e2e_wait_for "Adatbázis létrehozása vagy meglevö betöltése"
-
-# The Start menu word, then its first entry: the picker; the only name is
-# highlighted, so a click on it opens it.
-click_on "Start"
-e2e_wait_for "║ Adatbázis betöltés"
-click_on "Adatbázis betöltés"
-e2e_wait_for "KONYVTAR.KDT"
-click_on "KONYVTAR.KDT"
-e2e_wait_for "Adatszám:  200"
-
+load_sample_by_clicks
 e2e_stop
 
 # magreader: a click on the second article, the wheel, the right button.
@@ -85,11 +88,11 @@ e2e_stop
 
 # --no-mouse: the terminal is never asked for mouse reports (tmux shows
 # the pane's mouse mode in #{mouse_any_flag} / #{mouse_sgr_flag}).
-e2e_start "cd '$work' && TERM=xterm-256color '$program' --no-mouse; echo AFTER-KORVALIS rc=\$?"
+start_korvalis --no-mouse
 e2e_wait_for "Nyomj le egy tetszöleges gombot!"
 e2e_flag_is mouse_standard_flag 0 || e2e_fail "--no-mouse: the terminal was asked for the mouse"
 e2e_stop
-e2e_start "cd '$work' && TERM=xterm-256color '$program'; echo AFTER-KORVALIS rc=\$?"
+start_korvalis
 e2e_wait_for "Nyomj le egy tetszöleges gombot!"
 e2e_wait_flag mouse_standard_flag 1
 e2e_wait_flag mouse_sgr_flag 1
@@ -105,16 +108,7 @@ e2e_stop
 
 # The grid, last: the run ends with the change unsaved, and the hangup
 # leaves its emergency copy beside the sample.
-e2e_start "cd '$work' && TERM=xterm-256color '$program'; echo AFTER-KORVALIS rc=\$?"
-e2e_wait_for "Nyomj le egy tetszöleges gombot!"
-click 40 20
-e2e_wait_for "Adatbázis létrehozása vagy meglevö betöltése"
-click_on "Start"
-e2e_wait_for "║ Adatbázis betöltés"
-click_on "Adatbázis betöltés"
-e2e_wait_for "KONYVTAR.KDT"
-click_on "KONYVTAR.KDT"
-e2e_wait_for "Adatszám:  200"
+load_sample_by_clicks
 # Felvitel's first entry: the grid; a click on a title puts the bar on that
 # row and field (as the arrows do), a second click on its first letter puts
 # the cursor there, where a typed letter goes in.

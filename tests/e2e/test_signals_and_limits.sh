@@ -74,11 +74,7 @@ leftovers=$(find "$work" -name '.*tmp*' | wc -l)
 # The program goes on: out through Befejezés, "Igen", the change not saved.
 e2e_keys Escape
 e2e_wait_gone "║ Adatbázis aktualizálás ║"
-e2e_keys Escape
-e2e_wait_for "║ Igen  ║"
-e2e_keys Down
-e2e_wait_for "Kilépés a rendszerböl vissza a DOS-ba."
-e2e_keys Enter
+e2e_korvalis_quit
 e2e_wait_for "adatbázis nem volt kimentve! Kimentsem? (I / N)"
 e2e_keys N
 expect_terminal_back "korvalis after the refused update" 0

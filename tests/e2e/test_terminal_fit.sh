@@ -33,11 +33,7 @@ paste() {
 # ---- korvalis on the Linux console: out through Befejezés, Igen ----------
 e2e_start "cd '$work' && clear && echo BEFORE-KORVALIS && TERM=linux '$korvalis'; echo AFTER-KORVALIS rc=\$?"
 e2e_korvalis_past_title
-e2e_keys Escape
-e2e_wait_for "║ Igen  ║"
-e2e_keys Down
-e2e_wait_for "Kilépés a rendszerböl vissza a DOS-ba."
-e2e_keys Enter
+e2e_korvalis_quit
 e2e_wait_for "AFTER-KORVALIS rc=0"
 [ "$(line 1)" = "AFTER-KORVALIS rc=0" ] || e2e_fail "TERM=linux: the shell did not start at the top left: $(line 1)"
 [ -z "$(e2e_screen | sed -n '2,$p' | tr -d ' \n')" ] || e2e_fail "TERM=linux: the screen was not cleared"

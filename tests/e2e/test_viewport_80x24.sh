@@ -50,13 +50,7 @@ e2e_keys Escape
 e2e_wait_for "Adatok felvitele és módosítása"
 e2e_korvalis_update
 e2e_wait_row1_change_in "$data"
-e2e_keys Escape
-e2e_wait_for "A memóriában levö (szürt)adatbázis"
-e2e_keys Escape
-e2e_wait_for "║ Igen  ║"
-e2e_keys Down
-e2e_wait_for "Kilépés a rendszerböl vissza a DOS-ba."
-e2e_keys Enter
+e2e_korvalis_quit_after_update
 e2e_wait_for "AFTER-KORVALIS rc=0"
 e2e_wait_flag alternate_on 0
 e2e_stop

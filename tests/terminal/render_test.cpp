@@ -269,66 +269,52 @@ void replay(Caps caps, int cols, int rows, bool mono, int spare_row, unsigned se
     }
 }
 
-TEST(RenderScroll, AListMovedOneLineSendsTheNewLineNotThePage) {
-    Caps caps = terminal::xterm_caps();
-    Page page;
-    for (int r = 5; r <= 22; ++r)
-        for (int c = 1; c <= 60; ++c) page.set(c, r, static_cast<uint8_t>('A' + (r * 7 + c) % 26), 0x1F);
-    Shown shown;
-    Model model(80, 25);
-    std::string out;
-    Frame f = frame_of(page);
-    f.cursor_visible = false;
-    terminal::render(caps, shown, f, out);
-    model.feed(out);
-    for (bool up : {true, false}) {
-        SCOPED_TRACE(up ? "up" : "down");
-        // Rows 5-22 move one line; one new line comes in.
-        for (int k = 0; k < 17; ++k) {
-            int to = up ? 5 + k : 22 - k, from = up ? to + 1 : to - 1;
-            for (int c = 1; c <= 80; ++c) page.copy_cell(c, from, c, to);
-        }
-        int fresh = up ? 22 : 5;
-        for (int c = 1; c <= 60; ++c) page.set(c, fresh, static_cast<uint8_t>('a' + c % 26), 0x1E);
-        out.clear();
-        terminal::render(caps, shown, f, out);
-        model.feed(out);
-        expect_screen(model, f, caps);
-        // The region is set for the first step and stays for the next.
-        EXPECT_EQ(out.find("\x1b[5;22r") != std::string::npos, up);
-        EXPECT_EQ(out.find(";22r") != std::string::npos, up);
-        EXPECT_LT(out.size(), 200u) << "sent " << out.size() << " bytes";
-    }
-}
-
-TEST(RenderScroll, AListMovedThreeLinesSendsTheNewLinesNotThePage) {
-    Caps caps = terminal::xterm_caps();
-    Page page;
-    for (int r = 5; r <= 22; ++r)
-        for (int c = 1; c <= 60; ++c) page.set(c, r, static_cast<uint8_t>('A' + (r * 7 + c) % 26), 0x1F);
-    Shown shown;
-    Model model(80, 25);
-    std::string out;
-    Frame f = frame_of(page);
-    f.cursor_visible = false;
-    terminal::render(caps, shown, f, out);
-    model.feed(out);
-    for (bool up : {true, false}) {
-        SCOPED_TRACE(up ? "up" : "down");
-        // Rows 5-22 move three lines (a wheel step); three new lines come in.
-        for (int k = 0; k <= 14; ++k) {
-            int to = up ? 5 + k : 22 - k, from = up ? to + 3 : to - 3;
-            for (int c = 1; c <= 80; ++c) page.copy_cell(c, from, c, to);
-        }
-        for (int n = 0; n < 3; ++n)
-            for (int c = 1; c <= 60; ++c) page.set(c, up ? 22 - n : 5 + n, static_cast<uint8_t>('a' + (c + n) % 26), 0x1E);
-        out.clear();
-        terminal::render(caps, shown, f, out);
-        model.feed(out);
-        expect_screen(model, f, caps);
+TEST(RenderScroll, AListMovedSendsTheNewLinesNotThePage) {
+    struct Case {
+        const char* name;
+        int lines;              // rows 5-22 move this far; as many new lines come in
+        size_t most_bytes;
+        bool region_checked;    // whether the scroll region's setting is checked
+    };
+    const Case cases[] = {
+        {"one line", 1, 200, true},
         // Three lines of 60 cells and the scroll: a repaint of the 15 rows
         // that moved would take over 900.
-        EXPECT_LT(out.size(), 400u) << "sent " << out.size() << " bytes";
+        {"three lines (a wheel step)", 3, 400, false},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Caps caps = terminal::xterm_caps();
+        Page page;
+        for (int r = 5; r <= 22; ++r)
+            for (int c = 1; c <= 60; ++c) page.set(c, r, static_cast<uint8_t>('A' + (r * 7 + c) % 26), 0x1F);
+        Shown shown;
+        Model model(80, 25);
+        std::string out;
+        Frame f = frame_of(page);
+        f.cursor_visible = false;
+        terminal::render(caps, shown, f, out);
+        model.feed(out);
+        for (bool up : {true, false}) {
+            SCOPED_TRACE(up ? "up" : "down");
+            for (int k = 0; k <= 17 - tc.lines; ++k) {
+                int to = up ? 5 + k : 22 - k, from = up ? to + tc.lines : to - tc.lines;
+                for (int c = 1; c <= 80; ++c) page.copy_cell(c, from, c, to);
+            }
+            for (int n = 0; n < tc.lines; ++n)
+                for (int c = 1; c <= 60; ++c)
+                    page.set(c, up ? 22 - n : 5 + n, static_cast<uint8_t>('a' + (c + n) % 26), 0x1E);
+            out.clear();
+            terminal::render(caps, shown, f, out);
+            model.feed(out);
+            expect_screen(model, f, caps);
+            if (tc.region_checked) {
+                // The region is set for the first step and stays for the next.
+                EXPECT_EQ(out.find("\x1b[5;22r") != std::string::npos, up);
+                EXPECT_EQ(out.find(";22r") != std::string::npos, up);
+            }
+            EXPECT_LT(out.size(), tc.most_bytes) << "sent " << out.size() << " bytes";
+        }
     }
 }
 

@@ -7,34 +7,16 @@
 
 #include "console/glyphs.h"
 #include "console/web/web_input.h"
+#include "tests/input_events_text.h"
 
 using console::InputEvent;
 using console::web::BrowserKey;
 
 namespace {
 
-// Events as short text: "97" a plain key, "0,72" an extended one, "p" for
-// pasted, "?" undecodable (dropped with the error beep), "mouse+0@10,5" a
-// press of button 0 at column 10, row 5 ("-" a release).
-std::string describe(const std::vector<InputEvent>& events) {
-    std::string s;
-    for (const InputEvent& e : events) {
-        if (!s.empty()) s += ' ';
-        switch (e.kind) {
-            case InputEvent::key_press:
-                if (e.key.extended) s += "0,";
-                s += std::to_string(e.key.code);
-                if (e.pasted) s += 'p';
-                break;
-            case InputEvent::undecodable: s += '?'; break;
-            case InputEvent::mouse:
-                s += std::string("mouse") + (e.mouse_press ? '+' : '-') + std::to_string(e.mouse_button) + '@' +
-                     std::to_string(e.mouse_column) + ',' + std::to_string(e.mouse_row);
-                break;
-        }
-    }
-    return s;
-}
+// Events as short text (tests/input_events_text.h), a cursor key without
+// its mark: the table names the PC key the page gives.
+std::string describe(const std::vector<InputEvent>& events) { return input_events_text::describe(events, false); }
 
 // Modifier letters: s Shift, c Ctrl, a Alt, m Meta.
 BrowserKey key(const std::string& name, const std::string& mods = "") {
