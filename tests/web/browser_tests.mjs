@@ -2,7 +2,7 @@
 //   node browser_tests.mjs SITE_DIR TEST [BUILD_DIR SOURCE_DIR]
 // TEST: korvalis_title, korvalis_edit_save_reload, korvalis_leave_recovery,
 // korvalis_paste, korvalis_bring_in, korvalis_print, magreader_mouse, page_colours,
-// korvalis_samples_late. Exit status 0 when it passed.
+// korvalis_slow_line. Exit status 0 when it passed.
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -328,10 +328,13 @@ const tests = {
     console.log('colours', JSON.stringify({ korvalis: colours, magreader: mag, item: expected.cls }));
   },
 
-  // A first visit on a slow line: the program shows its title before the
+  // A slow line. A first visit: the program shows its title before the
   // samples have come, and a key typed at once waits for them, so the load
-  // dialog still lists the sample database.
-  async korvalis_samples_late(browser, base) {
+  // dialog still lists the sample database. A later visit whose program
+  // code comes long after the folder's store answered: the folder is still
+  // read whole and the program starts on it.
+  async korvalis_slow_line(browser, base) {
+    slow.samples = 2000;
     const page = await openPage(browser, base + 'korvalis.html');
     await waitFor(page, 'K O R V A L I S');
     check(!(await page.evaluate(() => performance.getEntriesByType('resource').some((r) => r.name.includes('/samples/')))),
@@ -341,18 +344,30 @@ const tests = {
     await press(page, 's');
     await press(page, 'Enter');
     await waitFor(page, '│ KONYVTAR.KDT <..>', 15000);
+    await page.waitForFunction(() => window.korvalisWeb.stats.marks.samples > 0);
+    await page.evaluate(() => window.korvalisWeb.syncFolder());
     check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+    await page.close();
+
+    slow.samples = 0;
+    slow.wasm = 1500;
+    const again = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(again, 15000);
+    await pressFor(again, 's', '║ Adatbázis betöltés');
+    await pressFor(again, 'Enter', '│ KONYVTAR.KDT <..>');
+    check(again.errors.length === 0, 'page errors: ' + again.errors.join('; '));
   },
 };
 
-// The samples' answers are held back where a test wants a slow line.
-const samplesDelay = { korvalis_samples_late: 2000 };
+// What a test holds back, in ms (a slow line).
+const slow = { samples: 0, wasm: 0 };
 
 async function main() {
   const test = tests[testName];
   if (!test) throw new Error('unknown test ' + testName);
-  const held = samplesDelay[testName] || 0;
-  const server = await serve(siteDir, { delay: (rel) => (rel.startsWith('/samples/') ? held : 0) });
+  const server = await serve(siteDir, {
+    delay: (rel) => (rel.startsWith('/samples/') ? slow.samples : rel.endsWith('.wasm') ? slow.wasm : 0),
+  });
   const browser = await launch();
   try {
     await test(browser, server.url);

@@ -479,13 +479,27 @@
   const samplesWanted = localStorage.getItem(sampleMark) ? null : Promise.all(samples.map((s) =>
     fetch('samples/' + s).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null)));
 
-  // The folder from storage; on the first visit the samples are placed in it.
-  async function prepareFolder(m) {
+  // The folder's store in the browser's storage, opened (made, on a first
+  // visit) while the program's code is instantiated: the slow part of a
+  // start when the browser's storage has not been used yet.
+  function openStore(m) {
     m.FS.mkdir(folder);
     m.FS.mount(m.IDBFS, {}, folder);
-    await new Promise((resolve) => m.FS.syncfs(true, (err) => {
-      if (err) console.error('syncfs', err);
-      resolve();
+    return new Promise((resolve) => m.IDBFS.getDB(folder, () => resolve()));
+  }
+
+  // The folder read from its store. Only once the module has its memory:
+  // the file system keeps the files' contents there. A folder that could
+  // not be read whole is never worked on nor written back, which would
+  // take the stored files that are missing from it out of storage too.
+  async function prepareFolder(m) {
+    await new Promise((resolve, failed) => m.FS.syncfs(true, (err) => {
+      if (err) {
+        console.error('syncfs', err);
+        failed(err);
+      } else {
+        resolve();
+      }
     }));
     // Files that an earlier build stored with mode 000 (see umask in
     // web_console.cpp) are made readable again.
@@ -568,14 +582,21 @@
     };
     await moduleScript;
     const factory = window[program === 'korvalis' ? 'createKorvalis' : 'createMagreader'];
-    // The file system is the module's before its code runs: the folder is
-    // read from storage, and the cells are built, while the code is
+    // The file system is the module's before its code runs: the folder's
+    // store is opened, and the cells are built, while the code is
     // instantiated.
     const ready = factory(config);
     mark('factory');
     buildCells();
-    const folderReady = folderHeld.then(() => prepareFolder(config)).then(() => mark('folder'));
-    const [m] = await Promise.all([ready.then((r) => { mark('module'); return r; }), folderReady]);
+    const storeOpen = folderHeld.then(() => openStore(config));
+    const [m] = await Promise.all([ready.then((r) => { mark('module'); return r; }), storeOpen]);
+    try {
+      await prepareFolder(m);
+    } catch (err) {
+      document.getElementById('unread').hidden = false;
+      return;
+    }
+    mark('folder');
     glyphs = Array.from(new Uint32Array(m.HEAPU32.buffer, m._web_glyphs(), 256), (c) => String.fromCodePoint(c));
     module = m;
     refreshDownloads();
