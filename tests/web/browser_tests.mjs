@@ -2,7 +2,7 @@
 //   node browser_tests.mjs SITE_DIR TEST [BUILD_DIR SOURCE_DIR]
 // TEST: korvalis_title, korvalis_edit_save_reload, korvalis_leave_recovery,
 // korvalis_paste, korvalis_bring_in, korvalis_print, magreader_mouse, page_colours,
-// korvalis_slow_line. Exit status 0 when it passed.
+// korvalis_slow_line, korvalis_store_unread. Exit status 0 when it passed.
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -356,6 +356,33 @@ const tests = {
     await pressFor(again, 's', '║ Adatbázis betöltés');
     await pressFor(again, 'Enter', '│ KONYVTAR.KDT <..>');
     check(again.errors.length === 0, 'page errors: ' + again.errors.join('; '));
+  },
+
+  // A store that cannot be read: the program does not start on a part of
+  // the folder, nothing is written back, and the next visit finds it all.
+  async korvalis_store_unread(browser, base) {
+    const first = await openPage(browser, base + 'korvalis.html');
+    await waitFor(first, 'K O R V A L I S');
+    await first.waitForFunction(() => window.korvalisWeb.stats.marks.samples > 0);
+    await first.evaluate(() => window.korvalisWeb.syncFolder());
+    await first.close();
+
+    const broken = await browser.newPage();
+    broken.errors = [];
+    await broken.evaluateOnNewDocument(() => {
+      IDBIndex.prototype.openKeyCursor = () => { throw new DOMException('unreadable', 'UnknownError'); };
+    });
+    await broken.goto(base + 'korvalis.html');
+    await broken.waitForFunction(() => !document.getElementById('unread').hidden, { timeout: 10000 });
+    await sleep(500);
+    const s = await stats(broken);
+    check(s.shows === 0 && s.syncs === 0, 'the program started or the folder was written: ' + JSON.stringify(s));
+    await broken.close();
+
+    const later = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(later);
+    await pressFor(later, 's', '║ Adatbázis betöltés');
+    await pressFor(later, 'Enter', '│ KONYVTAR.KDT <..>');
   },
 };
 
