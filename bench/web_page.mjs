@@ -15,9 +15,12 @@
 //   - korvalis.wasm plus korvalis.js in bytes.
 // The machine's load average is given at the start and the end: on a
 // shared machine the figures follow it.
-// Run: node bench/web_page.mjs [SITE_DIR]   (default build-web/site;
-// RUNS=3 for a quicker run; SITE_URL=http://127.0.0.1:8023/ for the site
-// tools/serve-web.sh serves)
+// Run: node bench/web_page.mjs [SITE_DIR [OTHER_SITE_DIR...]]   (default
+// build-web/site; RUNS=3 for a quicker run; SITE_URL=http://127.0.0.1:8023/
+// for the site tools/serve-web.sh serves). Other sites (an earlier build's
+// site, kept in a folder) get the first page's figures too, their runs
+// taken in turn with the first site's, so that the machine's load falls on
+// all alike.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -27,6 +30,7 @@ import { launch, openPage, serve, waitFor, pressFor, press, stats, sleep } from 
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] || path.join(here, '..', 'build-web', 'site'));
+const others = process.argv.slice(3).map((d) => path.resolve(d));
 const runs = Number(process.env.RUNS || 7);
 const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
 
@@ -38,13 +42,13 @@ const load = () => os.loadavg().map((l) => +l.toFixed(2));
 const results = { load_average_at_start: load() };
 
 // Navigation to the first full page.
-const first = [], later = [], firstFrame = [], laterFrame = [];
-for (let i = 0; i < runs; i++) {
+async function firstPages(url, into) {
   const browser = await launch();
-  const warm = await openPage(browser, server.url + 'index.html');
+  const warm = await openPage(browser, url + 'index.html');
   await warm.close();
-  for (const [shown, framed] of [[first, firstFrame], [later, laterFrame], [later, laterFrame]]) {
-    const page = await openPage(browser, server.url + 'korvalis.html');
+  for (const [shown, framed] of [[into.first, into.firstFrame], [into.later, into.laterFrame],
+                                 [into.later, into.laterFrame]]) {
+    const page = await openPage(browser, url + 'korvalis.html');
     await waitFor(page, 'K O R V A L I S');
     await page.waitForFunction(() => window.korvalisWeb.stats.firstFrame > 0);
     const s = await stats(page);
@@ -54,8 +58,22 @@ for (let i = 0; i < runs; i++) {
   }
   await browser.close();
 }
-results.first_page_first_visit_ms = { cells: median(first), frame: median(firstFrame), all: first };
-results.first_page_later_visit_ms = { cells: median(later), frame: median(laterFrame), all: later };
+const figures = () => ({ first: [], later: [], firstFrame: [], laterFrame: [] });
+const compared = await Promise.all(others.map(async (dir) => ({ dir, server: await serve(dir), f: figures() })));
+const mine = figures();
+for (let i = 0; i < runs; i++) {
+  await firstPages(server.url, mine);
+  for (const o of compared) await firstPages(o.server.url, o.f);
+}
+const summary = (f) => ({
+  first_page_first_visit_ms: { cells: median(f.first), frame: median(f.firstFrame), all: f.first },
+  first_page_later_visit_ms: { cells: median(f.later), frame: median(f.laterFrame), all: f.later },
+});
+Object.assign(results, summary(mine));
+if (compared.length) {
+  results.compared_sites = Object.fromEntries(compared.map((o) => [o.dir, summary(o.f)]));
+  for (const o of compared) o.server.close();
+}
 
 // A key to the changed cells.
 {
