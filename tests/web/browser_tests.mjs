@@ -225,6 +225,15 @@ const tests = {
     const names = await page.evaluate(() => window.korvalisWeb.folderFiles().sort().join(' '));
     check(names === 'KONYVTAR.KDT KONYVTAR.KFO MASIK.KDT MASIK.KFO', 'folder: ' + names);
     fs.rmSync(dir, { recursive: true, force: true });
+
+    // Only the site's local storage cleared: the next start takes itself
+    // for a first visit, and still finds the stored files before its key.
+    await page.evaluate(() => localStorage.clear());
+    await page.close();
+    const again = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(again);
+    await pressFor(again, 's', '║ Adatbázis betöltés');
+    await pressFor(again, 'Enter', 'MASIK.KDT');
   },
 
   // A list printed becomes a page of text.

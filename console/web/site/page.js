@@ -197,7 +197,7 @@
   function syncFolder() {
     if (syncTimer) clearTimeout(syncTimer);
     syncTimer = 0;
-    if (!module) return Promise.resolve();
+    if (!module || unreadFolder) return Promise.resolve();
     dirty = false;
     return new Promise((resolve) => {
       module.FS.syncfs(false, (err) => {
@@ -482,10 +482,20 @@
   // The folder's store in the browser's storage, opened (made, on a first
   // visit) while the program's code is instantiated: the slow part of a
   // start when the browser's storage has not been used yet.
-  function openStore(m) {
+  function mountFolder(m) {
     m.FS.mkdir(folder);
     m.FS.mount(m.IDBFS, {}, folder);
+  }
+  function openStore(m) {
     return new Promise((resolve) => m.IDBFS.getDB(folder, () => resolve()));
+  }
+
+  // A folder that could not be read: the program is held where it waits
+  // (no key reaches it) and nothing is written back.
+  let unreadFolder = false;
+  function folderUnread() {
+    unreadFolder = true;
+    document.getElementById('unread').hidden = false;
   }
 
   // The folder read from its store. Only once the module has its memory:
@@ -588,20 +598,25 @@
     const ready = factory(config);
     mark('factory');
     buildCells();
-    const storeOpen = folderHeld.then(() => openStore(config));
-    const [m] = await Promise.all([ready.then((r) => { mark('module'); return r; }), storeOpen]);
-    try {
-      await prepareFolder(m);
-    } catch (err) {
-      document.getElementById('unread').hidden = false;
-      return;
-    }
-    mark('folder');
+    const mounted = folderHeld.then(() => mountFolder(config));
+    const storeOpen = mounted.then(() => openStore(config));
+    // A first visit (no samples placed yet, nothing left behind) has nothing
+    // in store that the program reads before its first key: it starts at
+    // once, and the store, made meanwhile, is read before that key as on
+    // any visit (so a store that holds files after all, its site's marks
+    // cleared, loses none), then the samples are placed.
+    const early = samplesWanted !== null && !localStorage.getItem(leftBehind);
+    const [m] = await Promise.all([ready.then((r) => { mark('module'); return r; }), early ? mounted : storeOpen]);
+    const readFolder = () => prepareFolder(m).then(() => { mark('folder'); return true; },
+                                                   () => { folderUnread(); return false; });
+    if (!early && !(await readFolder())) return;
     glyphs = Array.from(new Uint32Array(m.HEAPU32.buffer, m._web_glyphs(), 256), (c) => String.fromCodePoint(c));
     module = m;
     refreshDownloads();
     screen.focus();
+    if (early) m.FS.chdir(folder);
     m.callMain([]);
+    if (early && !(await storeOpen.then(readFolder))) return;
     placeSamples(m);
   }
 
