@@ -197,7 +197,7 @@
   function syncFolder() {
     if (syncTimer) clearTimeout(syncTimer);
     syncTimer = 0;
-    if (!module || unreadFolder) return Promise.resolve();
+    if (!module || !folderRead) return Promise.resolve();
     dirty = false;
     return new Promise((resolve) => {
       module.FS.syncfs(false, (err) => {
@@ -222,6 +222,7 @@
   }
 
   async function bringIn(files) {
+    await folderReadNow;
     const taken = [];
     for (const file of files) {
       const name = safeName(file.name);
@@ -490,11 +491,13 @@
     return new Promise((resolve) => m.IDBFS.getDB(folder, () => resolve()));
   }
 
-  // A folder that could not be read: the program is held where it waits
-  // (no key reaches it) and nothing is written back.
-  let unreadFolder = false;
+  // Nothing goes into the folder from outside, nor from the folder to the
+  // store, before the store has been read: a store written from a folder
+  // without its files would lose them. A folder that could not be read
+  // stays so: the program is held where it waits (no key reaches it).
+  let folderRead = false, markFolderRead = null;
+  const folderReadNow = new Promise((resolve) => { markFolderRead = resolve; });
   function folderUnread() {
-    unreadFolder = true;
     document.getElementById('unread').hidden = false;
   }
 
@@ -609,14 +612,22 @@
     const [m] = await Promise.all([ready.then((r) => { mark('module'); return r; }), early ? mounted : storeOpen]);
     const readFolder = () => prepareFolder(m).then(() => { mark('folder'); return true; },
                                                    () => { folderUnread(); return false; });
+    const haveFolder = () => {
+      folderRead = true;
+      markFolderRead();
+    };
     if (!early && !(await readFolder())) return;
     glyphs = Array.from(new Uint32Array(m.HEAPU32.buffer, m._web_glyphs(), 256), (c) => String.fromCodePoint(c));
     module = m;
+    if (!early) haveFolder();
     refreshDownloads();
     screen.focus();
     if (early) m.FS.chdir(folder);
     m.callMain([]);
-    if (early && !(await storeOpen.then(readFolder))) return;
+    if (early) {
+      if (!(await storeOpen.then(readFolder))) return;
+      haveFolder();
+    }
     placeSamples(m);
   }
 
