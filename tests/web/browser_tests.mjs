@@ -319,6 +319,11 @@ const tests = {
     const colours = { box: await pixel(k, boxColumn, boxRow), help: await pixel(k, 70, 25) };
     check(colours.box === '#aa0000', 'title box not red: ' + JSON.stringify(colours));
     check(colours.help === '#0000aa', 'help row not blue: ' + JSON.stringify(colours));
+    // Rows of whole pixels: rows at fractions of a pixel show seams.
+    const heights = await k.evaluate(() =>
+      [...document.querySelectorAll('#screen .row')].map((r) => r.getBoundingClientRect().height));
+    check(heights.length === 25 && heights.every((h) => h === heights[0] && Number.isInteger(h)),
+          'row heights: ' + heights.join(' '));
     const m = await openPage(browser, base + 'magreader.html');
     await waitFor(m, 'M E N Ü');
     await sleep(100);

@@ -144,7 +144,7 @@
       if (place !== shownCursor) {
         shownCursor = place;
         cursor.style.left = (column - 1) + 'ch';
-        cursor.style.top = ((row - 1) * 1.164) + 'em';
+        cursor.style.top = 'calc(' + (row - 1) + ' * var(--lh))';
         cursor.className = (visible ? '' : 'hidden ') + (block ? 'block' : 'line');
       }
       const back = mono ? '#000' : palette[border & 15];
