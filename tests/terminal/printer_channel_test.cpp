@@ -272,8 +272,12 @@ TEST_F(PrinterChannel, EndedFromOutsideACommandNeverTakesACutListForAWholeOne) {
             terminal::set_printer_waiter(nullptr);
         }
         terminal::end_unfinished_print_job();
+        // A command that may finish gets time for it on a loaded machine
+        // (a shell, cat and mv to start); one that was ended cannot print
+        // later, so a short look suffices there.
+        const int tries = c.printed ? 500 : 100;
         bool printed = false;
-        for (int i = 0; i < 100 && !printed; ++i) {
+        for (int i = 0; i < tries && !printed; ++i) {
             printed = fs::exists(at("out"));
             if (!printed) usleep(20000);
         }
