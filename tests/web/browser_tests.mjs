@@ -2,7 +2,7 @@
 //   node browser_tests.mjs SITE_DIR TEST [BUILD_DIR SOURCE_DIR]
 // TEST: korvalis_title, korvalis_edit_save_reload, korvalis_leave_recovery,
 // korvalis_paste, korvalis_bring_in, korvalis_print, magreader_mouse, page_colours,
-// korvalis_slow_line, korvalis_store_unread. Exit status 0 when it passed.
+// korvalis_slow_line, korvalis_store_unread, korvalis_one_tab. Exit status 0 when it passed.
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -397,6 +397,21 @@ const tests = {
     await korvalisMainMenu(later);
     await pressFor(later, 's', '║ Adatbázis betöltés');
     await pressFor(later, 'Enter', '│ KONYVTAR.KDT <..>');
+  },
+
+  // One tab on the folder: a second korvalis tab waits for it, then says
+  // the folder is taken and starts nothing; once the first has gone, a
+  // new one starts.
+  async korvalis_one_tab(browser, base) {
+    const first = await openPage(browser, base + 'korvalis.html');
+    await waitFor(first, 'K O R V A L I S');
+    const second = await openPage(browser, base + 'korvalis.html');
+    await second.waitForFunction(() => !document.getElementById('busy').hidden, { timeout: 20000 });
+    check((await stats(second)).shows === 0, 'the second tab started the program');
+    await second.close();
+    await first.close();
+    const third = await openPage(browser, base + 'korvalis.html');
+    await waitFor(third, 'K O R V A L I S');
   },
 };
 

@@ -636,20 +636,23 @@
 
   // korvalis keeps one tab on its folder: two tabs would each save over the
   // other's work from their own copy of the folder.
+  let folderHeld = Promise.resolve();
   if (program === 'korvalis' && navigator.locks) {
     // A reload's new page may ask before the old one has let go: it waits
     // a moment before it calls the folder taken.
     const giveUp = new AbortController();
     const timer = setTimeout(() => giveUp.abort(), 8000);
-    start(new Promise((held, taken) => {
+    folderHeld = new Promise((held, taken) => {
       navigator.locks.request('korvalis-folder', { signal: giveUp.signal }, () => {
         clearTimeout(timer);
         held();
         // Held while the page lives; let go when it is left (pagehide).
         return new Promise((release) => { releaseFolder = release; });
-      }).catch(taken);
-    })).catch(() => { document.getElementById('busy').hidden = false; });
-  } else {
-    start(Promise.resolve());
+      }).catch((err) => {
+        document.getElementById('busy').hidden = false;
+        taken(err);
+      });
+    });
   }
+  start(folderHeld).catch((err) => console.error(program + ' did not start', err));
 })();
