@@ -10,6 +10,7 @@
 #include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/grid_state.h"
 #include "korvalis/shell/hooks.h"
+#include "listing_rows.h"
 
 namespace {
 
@@ -28,12 +29,7 @@ protected:
         Database::data_file_name.clear();
     }
 
-    static void lay_out(const std::vector<int>& lengths) {
-        Database::layout.field_count = static_cast<uint8_t>(lengths.size());
-        for (size_t i = 0; i < lengths.size(); ++i)
-            Database::layout.lengths[i + 1] = static_cast<uint8_t>(lengths[i]);
-        Database::layout.compute_starts();
-    }
+    static void lay_out(const std::vector<int>& lengths) { listing_rows::lay_out(lengths); }
     // Appends a row as the grid does: the slot past the last one.
     static void append_row() {
         ASSERT_TRUE(Database::can_add_row());

@@ -1,5 +1,6 @@
-// A database in memory for the listing rules: a layout and rows whose
-// fields the test writes as texts (UTF-8 in the test, code page in the row).
+// A database in memory for the rules' tests (listing, sorting, searching,
+// the model): a layout and rows whose fields the test writes as texts
+// (UTF-8 in the test, code page in the row).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -18,9 +19,12 @@ inline void clear() {
     Database::reset();
 }
 
+// At most max_fields lengths; the loop's bound says so to the optimiser too.
 inline void lay_out(const std::vector<int>& lengths) {
+    ASSERT_LE(lengths.size(), static_cast<size_t>(max_fields));
     Database::layout.field_count = static_cast<uint8_t>(lengths.size());
-    for (size_t i = 0; i < lengths.size(); ++i) Database::layout.lengths[i + 1] = static_cast<uint8_t>(lengths[i]);
+    for (size_t i = 0; i < lengths.size() && i < static_cast<size_t>(max_fields); ++i)
+        Database::layout.lengths[i + 1] = static_cast<uint8_t>(lengths[i]);
     Database::layout.compute_starts();
 }
 

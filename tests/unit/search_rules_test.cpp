@@ -13,6 +13,7 @@
 #include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/field_splice.h"
 #include "korvalis/editing/search.h"
+#include "listing_rows.h"
 
 namespace {
 
@@ -35,12 +36,7 @@ protected:
     }
     void TearDown() override { Database::clear_rows(); }
 
-    static void lay_out(const std::vector<int>& lengths) {
-        Database::layout.field_count = static_cast<uint8_t>(lengths.size());
-        for (size_t i = 0; i < lengths.size(); ++i)
-            Database::layout.lengths[i + 1] = static_cast<uint8_t>(lengths[i]);
-        Database::layout.compute_starts();
-    }
+    static void lay_out(const std::vector<int>& lengths) { listing_rows::lay_out(lengths); }
     // Appends a row whose fields hold the given values (UTF-8).
     static void add_row(const std::vector<std::string>& fields) {
         ASSERT_TRUE(Database::can_add_row());
