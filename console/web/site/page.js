@@ -103,8 +103,9 @@
 
   function wakeProgram() {
     if (!pendingWake) return;
-    // Until the samples of a first visit are in the folder the program stays
-    // where it waits (its title or menu, which read no file); they follow.
+    // Until the folder is complete (on a first visit: its store read, then
+    // the samples placed) the program stays where it waits: its title or
+    // menu, which read no file of the folder.
     if (!folderComplete) { wakeHeld = true; return; }
     const wake = pendingWake;
     pendingWake = null;
