@@ -20,10 +20,15 @@ async function korvalisMainMenu(page, timeout) {
   await pressFor(page, ' ', 'Adatbázis létrehozása vagy meglevö betöltése');
 }
 
-// Start, "Adatbázis betöltés", the sample chosen in the picker and loaded.
-async function loadSample(page) {
+// Start, "Adatbázis betöltés": the picker, until it lists `listed`.
+async function openPicker(page, listed = '│ KONYVTAR.KDT <..>') {
   await pressFor(page, 's', '║ Adatbázis betöltés');
-  await pressFor(page, 'Enter', '│ KONYVTAR.KDT <..>');
+  await pressFor(page, 'Enter', listed);
+}
+
+// The picker, the sample chosen in it and loaded.
+async function loadSample(page) {
+  await openPicker(page);
   await pressFor(page, 'Enter', 'Adatszám:  200');
 }
 
@@ -216,8 +221,7 @@ const tests = {
     await input.uploadFile(path.join(dir, 'MASIK.KDT'), path.join(dir, 'MASIK.KFO'));
     await waitUntil('the files brought in', async () =>
       (await page.evaluate(() => window.korvalisWeb.folderFiles())).includes('MASIK.KFO'));
-    await pressFor(page, 's', '║ Adatbázis betöltés');
-    await pressFor(page, 'Enter', 'MASIK.KDT');
+    await openPicker(page, 'MASIK.KDT');
     const picker = await screenText(page);
     check(picker.includes('KONYVTAR.KDT'), 'the sample is gone from the picker:\n' + picker);
     // The first of the two loads.
@@ -232,8 +236,7 @@ const tests = {
     await page.close();
     const again = await openPage(browser, base + 'korvalis.html');
     await korvalisMainMenu(again);
-    await pressFor(again, 's', '║ Adatbázis betöltés');
-    await pressFor(again, 'Enter', 'MASIK.KDT');
+    await openPicker(again, 'MASIK.KDT');
   },
 
   // A list printed becomes a page of text.
@@ -367,8 +370,7 @@ const tests = {
     slow.wasm = 1500;
     const again = await openPage(browser, base + 'korvalis.html');
     await korvalisMainMenu(again, 15000);
-    await pressFor(again, 's', '║ Adatbázis betöltés');
-    await pressFor(again, 'Enter', '│ KONYVTAR.KDT <..>');
+    await openPicker(again);
     check(again.errors.length === 0, 'page errors: ' + again.errors.join('; '));
   },
 
@@ -395,8 +397,7 @@ const tests = {
 
     const later = await openPage(browser, base + 'korvalis.html');
     await korvalisMainMenu(later);
-    await pressFor(later, 's', '║ Adatbázis betöltés');
-    await pressFor(later, 'Enter', '│ KONYVTAR.KDT <..>');
+    await openPicker(later);
   },
 
   // One tab on the folder: a second korvalis tab waits for it, then says
