@@ -28,6 +28,8 @@ std::string help_text(const ProgramDescription& program) {
     text += "\n\n";
     text += _("Options:\n");
     if (program.options_help && *program.options_help) text += _(program.options_help);
+    // Both full-screen programs take it (handle_start_arguments adds it).
+    text += _("  --no-mouse       leave the mouse to the terminal\n");
     text += _("  -h, --help       show this help and exit\n"
               "  -V, --version    show the version and exit\n"
               "  --               end of the options: what follows is the FOLDER\n");

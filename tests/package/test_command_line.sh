@@ -46,6 +46,9 @@ for program in korvalis magreader korvalis-print korvalis-data; do
     usage="^Usage: $program \[OPTION\]\.\.\."
     [ "$program" = korvalis-data ] && usage="^Usage: korvalis-data info +DB\$"
     for help in --help -h; do expect "$program" 0 "$usage" '' $help; done
+    # At most one list of options (the full-screen programs: exactly one, below).
+    headings=$(env -u TERM "$build/$program" --help </dev/null | grep -c '^Options:')
+    [ "$headings" -le 1 ] || fail "$program --help: $headings 'Options:' headings"
     for flag in --version -V; do expect "$program" 0 "^$program $version\$" '' $flag; done
     expect "$program" 2 '' "^$program: unknown option '--frobnicate'\$" --frobnicate
     expect "$program" 2 '' "^$program: option '--help' takes no value\$" --help=foo
@@ -55,6 +58,9 @@ for program in korvalis magreader korvalis-print korvalis-data; do
 done
 
 for program in korvalis magreader; do
+    expect "$program" 0 "^  --no-mouse +leave the mouse to the terminal\$" '' --help
+    headings=$(env -u TERM "$build/$program" --help </dev/null | grep -c '^Options:')
+    [ "$headings" = 1 ] || fail "$program --help: $headings 'Options:' headings, wanted 1"
     expect "$program" 2 '' "only one folder" /tmp /tmp
     expect "$program" 1 '' "/no/such/folder: No such file or directory" /no/such/folder
     expect "$program" 1 '' "/no/such/folder: No such file or directory" -- /no/such/folder
