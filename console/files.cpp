@@ -363,6 +363,15 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
     return 0;
 }
 
+void give_access_of(RecordFile& file, const std::string& model) {
+    if (!file.writing || file.old_owner >= 0) return;  // a replaced file keeps its own
+    struct stat st {};
+    if (stat(disk_path(resolve_case(model)).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    file.old_owner = static_cast<long>(st.st_uid);
+    file.old_group = static_cast<long>(st.st_gid);
+    file.mode = st.st_mode & 0777;  // a copy of data runs as nobody: no set-id bits
+}
+
 int write_record(RecordFile& file, const uint8_t* record) { return write_records(file, record, 1); }
 
 int write_records(RecordFile& file, const uint8_t* records, size_t count) {

@@ -64,6 +64,14 @@ bool at_end(const RecordFile& file);
 // same directory; nothing touches the target until commit_replace.
 int begin_replace(RecordFile& file, const std::string& path, size_t record_size);
 
+// For a file that stands for another (a recovery copy of a database): where
+// the replace begun on `file` makes a new file, it gets the owner and group
+// (as far as this process may give them) and the mode of the existing file
+// `model` (a code page path) instead of a new file's, so that nobody can
+// read the copy who may not read what it copies. A replaced file keeps its
+// own; without a model the new file gets the usual mode.
+void give_access_of(RecordFile& file, const std::string& model);
+
 int write_record(RecordFile& file, const uint8_t* record);
 // `count` records lying one after the other, in one write (a whole table
 // without a system call per record).

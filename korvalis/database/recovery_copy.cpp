@@ -28,13 +28,13 @@ std::string base_of(const std::string& path) {
 }
 
 // The whole table, whatever working range or filter a command had set.
-int write_rows(const std::string& name) {
+int write_rows(const std::string& name, const std::string& original) {
     const int32_t first = Database::first_row, count = Database::row_count;
     const bool mask = FilteredView::mask_on;
     Database::row_count = Database::rows_held();
     Database::first_row = 1;
     FilteredView::mask_on = false;
-    const int err = df::write_data_attempt(name);
+    const int err = df::write_data_copy(name, original);
     Database::first_row = first;
     Database::row_count = count;
     FilteredView::mask_on = mask;
@@ -87,9 +87,13 @@ Outcome write_if_needed() {
     // The data file first and the form file last: the picker lists a copy
     // only once both are there, and a failed form write takes the data
     // file back with it.
-    out.error = write_rows(data);
+    // Each copy is as private as the file it stands for (a form file that
+    // is gone: as the data file).
+    out.error = write_rows(data, Database::data_file_name);
     if (out.error == 0) {
-        out.error = df::write_form_attempt(form);
+        const std::string& original_form =
+            df::file_exists(Database::form_file_name) ? Database::form_file_name : Database::data_file_name;
+        out.error = df::write_form_copy(form, original_form);
         if (out.error != 0) console::delete_file(data);
     }
     if (out.error != 0) return out;

@@ -158,10 +158,11 @@ int read_attempt() {
 namespace {
 
 // The form record, written whole beside the target (not yet in place).
-int prepare_form(console::RecordFile& file, const std::string& name) {
+int prepare_form(console::RecordFile& file, const std::string& name, const std::string& like) {
     using namespace console;
     int err = begin_replace(file, name, form_record_size);
     if (err != 0) return err;
+    if (!like.empty()) give_access_of(file, like);
     uint8_t record[form_record_size];
     encode_form(record);
     err = write_record(file, record);
@@ -171,10 +172,11 @@ int prepare_form(console::RecordFile& file, const std::string& name) {
 }
 
 // The rows, written whole beside the target (not yet in place).
-int prepare_data(console::RecordFile& file, const std::string& name) {
+int prepare_data(console::RecordFile& file, const std::string& name, const std::string& like) {
     using namespace console;
     int err = begin_replace(file, name, data_record_size);
     if (err != 0) return err;
+    if (!like.empty()) give_access_of(file, like);
     // The rows go out in batches: a system call per row would cost more
     // than the flush.
     constexpr size_t batch = 256;
@@ -200,15 +202,23 @@ int prepare_data(console::RecordFile& file, const std::string& name) {
 
 }  // namespace
 
-int write_form_attempt(const std::string& name) {
+int write_form_copy(const std::string& name, const std::string& original) {
     console::RecordFile file;
-    int err = prepare_form(file, name);
+    int err = prepare_form(file, name, original);
     return err != 0 ? err : console::install_replace(file);
 }
 
+int write_data_copy(const std::string& name, const std::string& original) {
+    console::RecordFile file;
+    int err = prepare_data(file, name, original);
+    return err != 0 ? err : console::install_replace(file);
+}
+
+int write_form_attempt(const std::string& name) { return write_form_copy(name, std::string()); }
+
 int write_data_attempt(const std::string& name, console::FileLock* keep_lock) {
     console::RecordFile file;
-    int err = prepare_data(file, name);
+    int err = prepare_data(file, name, std::string());
     return err != 0 ? err : console::install_replace(file, keep_lock);
 }
 
@@ -216,9 +226,10 @@ int write_pair_attempt(const std::string& data_name, const std::string& form_nam
                        console::FileLock* keep_lock) {
     using namespace console;
     RecordFile data, form;
-    int err = prepare_data(data, data_name);
+    // Each half is the other's model: only a new one takes it.
+    int err = prepare_data(data, data_name, form_name);
     if (err != 0) return err;
-    err = prepare_form(form, form_name);
+    err = prepare_form(form, form_name, data_name);
     if (err != 0) {
         abandon_replace(data);
         return err;

@@ -63,10 +63,16 @@ int read_attempt();
 // carried over to the new file (console/file_locks.h).
 int write_form_attempt(const std::string& name);
 int write_data_attempt(const std::string& name, console::FileLock* keep_lock = nullptr);
+// The same for a copy that stands for the database (the recovery copy): a
+// new file takes the owner, group and mode of `original`, the file it
+// copies, so that it is no easier to read (console::give_access_of).
+int write_form_copy(const std::string& name, const std::string& original);
+int write_data_copy(const std::string& name, const std::string& original);
 // Both files of a database as one pair: the rows and the form record are
 // written whole beside their targets first, then put in place, data file
 // first (console::install_pair). A failure at any step leaves the old pair
-// as it was, or nothing new, so a given-up save leaves no half pair.
+// as it was, or nothing new, so a given-up save leaves no half pair. The
+// new half of an incomplete pair takes the access of the half that is there.
 int write_pair_attempt(const std::string& data_name, const std::string& form_name,
                        console::FileLock* keep_lock = nullptr);
 // A pair save of these files that a killed process or a power loss cut off

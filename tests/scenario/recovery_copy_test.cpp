@@ -86,6 +86,46 @@ TEST_F(RecoveryCopyTest, TheCopyHoldsEveryRowAndNeverReplacesAFile) {
     EXPECT_EQ(rows_of("KONYV~04.KDT"), expected);
 }
 
+// A copy is no easier to read than the file it stands for, whatever the
+// umask; an owner and group that are not the saver's follow where the
+// saver may give them (root here).
+TEST_F(RecoveryCopyTest, EachCopyHasTheAccessOfTheFileItStandsFor) {
+    struct Case {
+        mode_t data, form;
+        bool form_gone;
+    };
+    const Case cases[] = {{0600, 0600, false}, {0640, 0604, false}, {0660, 0, true}};
+    const mode_t old_mask = umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.data) + " " + std::to_string(c.form));
+        for (const std::string& name : listing())
+            if (name != "." && name != "..") unlink(path(name).c_str());
+        DatabaseGuard::release();
+        load_konyv(numbered(2));
+        ASSERT_EQ(chmod(path("KONYV.KDT").c_str(), c.data), 0);
+        ASSERT_EQ(chmod(path("KONYV.KFO").c_str(), c.form), 0);
+        const bool root = geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(chown(path("KONYV.KDT").c_str(), 4321, 4322), 0);
+        }
+        if (c.form_gone) {
+            ASSERT_EQ(unlink(path("KONYV.KFO").c_str()), 0);
+        }
+        Database::data_changed = true;
+        ASSERT_TRUE(RecoveryCopy::write_if_needed().written);
+        struct stat data {}, form {};
+        ASSERT_EQ(stat(path("KONYV~01.KDT").c_str(), &data), 0);
+        ASSERT_EQ(stat(path("KONYV~01.KFO").c_str(), &form), 0);
+        EXPECT_EQ(data.st_mode & 07777, c.data);
+        EXPECT_EQ(form.st_mode & 07777, c.form_gone ? c.data : c.form);
+        if (root) {
+            EXPECT_EQ(data.st_uid, 4321u);
+            EXPECT_EQ(data.st_gid, 4322u);
+        }
+    }
+    umask(old_mask);
+}
+
 TEST_F(RecoveryCopyTest, AFolderThatCannotBeWrittenLeavesNothingAndSaysSo) {
     ASSERT_EQ(mkdir(path("ro").c_str(), 0777), 0);
     std::ofstream(path("ro/KONYV.KFO"), std::ios::binary) << konyv_form();

@@ -129,6 +129,25 @@ TEST_F(SavePairs, EverySaveOfAnIncompletePairWritesBothFiles) {
     }
 }
 
+// The half that an incomplete pair gets is as private as the half that is
+// there; a new pair gets the usual mode.
+TEST_F(SavePairs, TheNewHalfOfAPairHasTheAccessOfTheOther) {
+    const mode_t old_mask = umask(022);
+    load_konyv({"egy"});
+    ASSERT_EQ(chmod(path("KONYV.KDT").c_str(), 0600), 0);
+    ASSERT_EQ(unlink(path("KONYV.KFO").c_str()), 0);
+    EXPECT_EQ(DatabaseFiles::write_pair_attempt(path("KONYV.KDT"), path("KONYV.KFO")), 0);
+    EXPECT_EQ(DatabaseFiles::write_pair_attempt(path("UJ.KDT"), path("UJ.KFO")), 0);
+    umask(old_mask);
+    const std::pair<const char*, mode_t> modes[] = {
+        {"KONYV.KDT", 0600}, {"KONYV.KFO", 0600}, {"UJ.KDT", 0644}, {"UJ.KFO", 0644}};
+    for (const auto& [name, mode] : modes) {
+        struct stat st {};
+        ASSERT_EQ(stat(path(name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, mode) << name;
+    }
+}
+
 // The retry dialog of a load stands under the name of the file that is
 // actually missing, not always the data file's.
 TEST_F(SavePairs, ALoadNamesTheFileThatIsMissing) {
