@@ -72,14 +72,15 @@ using files_testing::Step;
 using files_testing::take;
 using namespace files_detail;
 
-// The errno value of the last failed step of a replace.
+// The errno value behind the last failure (0: none, or one of the layer's
+// own without an errno, such as a short record).
 int last_failure = 0;
+}  // namespace
 
-int failed(int err) {
+int files_detail::failed(int err) {
     last_failure = err;
     return err;
 }
-}  // namespace
 
 // A fault pending for `step` in the tests (files_testing), as an errno value.
 int files_detail::injected_fault(Step step) { return take(step); }
@@ -126,16 +127,18 @@ namespace {
 // Opens an existing regular file for reading. Without O_NONBLOCK a FIFO
 // that happened to match a name would hang the program here.
 int open_regular(const std::string& disk, int& fd_out) {
+    last_failure = 0;
     int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return dos_error_for(errno, FileOp::open, disk);
+    if (fd < 0) return dos_error_for(failed(errno), FileOp::open, disk);
     struct stat st {};
     if (fstat(fd, &st) != 0) {
         int err = errno;
         ::close(fd);
-        return dos_error_from_errno(err, FileOp::open);
+        return dos_error_from_errno(failed(err), FileOp::open);
     }
     if (!S_ISREG(st.st_mode)) {  // a directory or a device is no data file
         ::close(fd);
+        if (S_ISDIR(st.st_mode)) failed(EISDIR);
         return dos::access_denied;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -234,6 +237,7 @@ size_t record_count(const RecordFile& file, bool* partial_tail) {
 
 int read_record(RecordFile& file, uint8_t* record) {
     work_progress();
+    last_failure = 0;
     if (file.fd < 0) return dos::file_not_open;
     if (file.writing) return dos::not_open_for_reading;
     size_t done = 0;
@@ -241,7 +245,7 @@ int read_record(RecordFile& file, uint8_t* record) {
         ssize_t n = ::read(file.fd, record + done, file.record_size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return dos_error_from_errno(errno, FileOp::read);
+            return dos_error_from_errno(failed(errno), FileOp::read);
         }
         if (n == 0) break;
         done += static_cast<size_t>(n);
@@ -271,7 +275,7 @@ int read_whole_file(const std::string& path, std::string& bytes, size_t max_byte
         ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, max_bytes - bytes.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
-            err = dos_error_from_errno(errno, FileOp::read);
+            err = dos_error_from_errno(failed(errno), FileOp::read);
             break;
         }
         if (n == 0) break;
@@ -436,7 +440,7 @@ int files_detail::sync_directory(const std::string& dir) {
     if (dfd < 0) return 0;  // nothing to sync through
     int err = sync_fd(dfd, Step::sync_directory);
     ::close(dfd);
-    return err == 0 ? 0 : dos_error_from_errno(err, FileOp::write);
+    return err == 0 ? 0 : dos_error_from_errno(failed(err), FileOp::write);
 }
 
 // After the rename: the lock, and the sync of the directory.

@@ -126,9 +126,12 @@ PairRecovery recover_pair(const std::string& first, const std::string& second);
 // Gives up a replace: the temporary file is removed, the target untouched.
 void abandon_replace(RecordFile& file);
 
-// The errno value behind the last failure of a replace (begin, write,
-// prepare, install), for a message in the system's own words (EFBIG, ENOSPC
-// and EDQUOT are all 101 as DOS numbers); 0 when none is known.
+// The errno value behind the last failure of a read (open_for_reading,
+// read_record, read_whole_file) or of a replace (begin, write, prepare,
+// install, a pair's journal and folder syncs), for a message in the
+// system's own words: EFBIG, ENOSPC, EDQUOT and EIO are all 101 as DOS
+// numbers, EXDEV is 17. 0 when none is known (a short record, a refusal of
+// this layer's own).
 int last_system_error();
 
 // Removes the temporary file of every replace in progress. Safe in a signal

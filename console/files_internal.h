@@ -69,6 +69,10 @@ bool journal_files_in(const std::string& dir, std::vector<std::string>& names);
 // names, else the path itself.
 std::string replace_target(const std::string& disk);
 
+// Notes errno value `err` as the reason of the failure at hand
+// (last_system_error) and returns it.
+int failed(int err);
+
 // The steps of a replace, for the pair save (files.cpp). Each returns 0 or
 // an errno value (write_all, sync_fd, injected_fault) or a DOS number.
 int injected_fault(files_testing::Step step);

@@ -342,7 +342,7 @@ int put_journal(const std::string& journal_path, const std::string& bytes, mode_
     } else {
         fd = mkostemp(name.data(), O_CLOEXEC);
     }
-    if (fd < 0) return dos_error_from_errno(errno, FileOp::write);
+    if (fd < 0) return dos_error_from_errno(failed(errno), FileOp::write);
     const std::string temp = name.data();
     flock(fd, LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
     int err = write_all(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -374,7 +374,7 @@ int put_journal(const std::string& journal_path, const std::string& bytes, mode_
         return 0;
     }
     ::close(fd);
-    return dos_error_from_errno(err, FileOp::write);
+    return dos_error_from_errno(failed(err), FileOp::write);
 }
 
 // A cut of the test seam: what a killed process leaves. Its descriptors

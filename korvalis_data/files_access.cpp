@@ -43,6 +43,14 @@ std::string file_error_text(int err) {
 
 namespace {
 
+// The reason of a file layer failure just now: the system's own words where
+// it had an errno value ("invalid cross-device link", "input/output error"),
+// else the words for the number.
+std::string failure_text(int err) {
+    const int system = console::last_system_error();
+    return system != 0 ? system_error_text(system) : file_error_text(err);
+}
+
 bool ends_with_case_blind(const std::string& s, const char* ext) {
     const size_t n = std::char_traits<char>::length(ext);
     if (s.size() < n) return false;
@@ -140,7 +148,7 @@ void load_database(const DatabaseNames& names) {
     if (err != 0) {
         const std::string failed =
             DatabaseFiles::failed_file_name.empty() ? data : console::cp437_to_utf8(DatabaseFiles::failed_file_name);
-        throw Refusal(failed + ": " + file_error_text(err));
+        throw Refusal(failed + ": " + failure_text(err));
     }
     if (DatabaseFiles::storage_ran_out) throw Refusal(console::format_text(_("%s: out of memory"), data.c_str()));
     // The model loads the whole records of a file that ends in a partial
@@ -181,7 +189,7 @@ std::string read_input(const std::string& name) {
         bytes.reserve(static_cast<size_t>(st.st_size) + 1);  // read in place, not grown by doubling
     }
     const int err = console::read_whole_file(path, bytes);
-    if (err != 0) throw Refusal(name + ": " + file_error_text(err));
+    if (err != 0) throw Refusal(name + ": " + failure_text(err));
     return bytes;
 }
 
@@ -248,11 +256,6 @@ void write_special(const std::string& name, const std::string& disk, std::string
     if (err != 0) throw Refusal(name + ": " + system_text(err));
 }
 
-std::string replace_error_text(int err) {
-    const int system = console::last_system_error();
-    return system != 0 ? system_text(system) : file_error_text(err);
-}
-
 }  // namespace
 
 bool output_is_special(const std::string& name) {
@@ -274,7 +277,7 @@ void write_output_through(const std::string& name, const std::function<void(cons
         }
         err = console::commit_replace(file);
     }
-    if (err != 0) throw Refusal(name + ": " + replace_error_text(err));
+    if (err != 0) throw Refusal(name + ": " + failure_text(err));
 }
 
 void write_output(const std::string& name, std::string_view bytes) {
@@ -291,7 +294,7 @@ void write_output(const std::string& name, std::string_view bytes) {
     write_output_through(name, [&](console::RecordFile& file) {
         if (bytes.empty()) return;
         const int err = console::write_records(file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        if (err != 0) throw Refusal(name + ": " + replace_error_text(err));
+        if (err != 0) throw Refusal(name + ": " + failure_text(err));
     });
 }
 

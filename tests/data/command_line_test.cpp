@@ -120,9 +120,9 @@ TEST_F(CommandLine, OneRowIsOneRow) {
 
 TEST_F(CommandLine, MissingDatabaseIsRefused) {
     EXPECT_EQ(run({"export", "NOPE", "-o", "x.csv"}), 1);
-    EXPECT_NE(err.find("NOPE.KFO: file not found"), std::string::npos) << err;
+    EXPECT_NE(err.find("NOPE.KFO: no such file or directory"), std::string::npos) << err;
     EXPECT_EQ(run({"import", "nope.csv", "-o", "DB"}), 1);
-    EXPECT_NE(err.find("nope.csv: file not found"), std::string::npos) << err;
+    EXPECT_NE(err.find("nope.csv: no such file or directory"), std::string::npos) << err;
     EXPECT_TRUE(entries().empty());
 }
 
