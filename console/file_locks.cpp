@@ -110,6 +110,14 @@ FileIdentity identify_file(const std::string& path) {
     return id;
 }
 
+void remove_stale_temporaries_of(const std::string& disk) {
+    std::string base = files_detail::base_of(disk);
+    if (base.size() > 200) base.resize(200);  // as the saves shorten it
+    files_detail::remove_stale_temporaries(files_detail::parent_of(disk), base);
+}
+
+int hold_temporary(const std::string& disk) { return files_detail::hold_lock_on(disk); }
+
 namespace files_detail {
 
 bool locked_elsewhere(const std::string& disk) {

@@ -52,4 +52,15 @@ struct FileIdentity {
 };
 FileIdentity identify_file(const std::string& path);
 
+// For a program that writes a file of its own under a hidden name beside it
+// (korvalis-print), the way the saves of the file layer do: the name is
+// ".NAME.tmpXXXXXX", and the writer holds a lock on it while it works, so
+// that one left by a killed run (nothing runs on SIGKILL) is told from one
+// being written. Paths here are the system's own (UTF-8), not code page.
+// The temporary files of `disk` that no live process holds: removed.
+void remove_stale_temporaries_of(const std::string& disk);
+// A new descriptor of `disk` holding an exclusive lock on it (closing it
+// gives the lock up), or -1 where the file system keeps no locks.
+int hold_temporary(const std::string& disk);
+
 }  // namespace console

@@ -3,6 +3,7 @@
 // files, so the DOS-style layer of console/ is not the one to use here.
 #include "korvalis_print/output_file.h"
 
+#include "console/file_locks.h"
 #include "console/output_target.h"
 
 #include <fcntl.h>
@@ -75,6 +76,12 @@ bool rename_new(const char* from, const char* to) {
     if (::link(from, to) != 0) return false;
     ::unlink(from);
     return true;
+}
+
+// The lock on the temporary file: given up once it has its name or is gone.
+void release_hold(OutputFile& out) {
+    if (out.hold_fd >= 0) ::close(out.hold_fd);
+    out.hold_fd = -1;
 }
 
 std::string folder_of(const std::string& path) {
@@ -151,10 +158,14 @@ std::string open_output(OutputFile& out, const std::string& path) {
         return out.fd < 0 ? system_error() : "";
     }
     // A hidden name in the output's own folder, so that the rename at the
-    // end stays within one file system.
+    // end stays within one file system; of the form korvalis's saves use,
+    // and held locked while it is written, so that the ones a killed run
+    // left (nothing runs on SIGKILL) are told apart and removed here.
     const size_t slash = path.rfind('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder_of(path) + "/." + base + ".XXXXXX";
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.size() > 200) base.resize(200);  // room for the suffix in NAME_MAX
+    console::remove_stale_temporaries_of(path);
+    std::string temp = folder_of(path) + "/." + base + ".tmpXXXXXX";
     const sigset_t ending = ending_set();
     sigset_t old;
     sigprocmask(SIG_BLOCK, &ending, &old);
@@ -162,6 +173,7 @@ std::string open_output(OutputFile& out, const std::string& path) {
     const int error = errno;
     if (out.fd >= 0) {
         out.temporary = temp;
+        out.hold_fd = console::hold_temporary(temp);
         note_temporary(temp);
     }
     sigprocmask(SIG_SETMASK, &old, nullptr);
@@ -231,6 +243,7 @@ std::string finish_output(OutputFile& out, bool replace, std::string& written) {
     if (done) {
         temporary_noted = 0;
         out.temporary.clear();
+        release_hold(out);
         // The new name is on disk too once its folder is.
         const int folder = ::open(folder_of(written).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folder >= 0) {
@@ -256,6 +269,7 @@ void abandon_output(OutputFile& out) {
     temporary_noted = 0;
     sigprocmask(SIG_SETMASK, &old, nullptr);
     out.temporary.clear();
+    release_hold(out);  // only once the name is gone
 }
 
 std::string write_output(const std::string& path, const std::string& bytes, std::string& written,

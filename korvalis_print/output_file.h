@@ -34,6 +34,7 @@ struct OutputFile {
     std::string path;       // as given; "-" is standard output
     std::string temporary;  // beside it, while it is written
     int fd = -1;
+    int hold_fd = -1;       // holds a lock on the temporary file: a live run's
     bool direct = false;    // standard output, a device or a pipe: written as it is
     std::string pending;    // bytes not yet handed to the system
     int error = 0;          // errno of the first failed write

@@ -90,6 +90,11 @@ for sig in KILL TERM HUP; do
         [ "$status" = $((128 + $(kill -l "$sig"))) ] || fail "$sig: status $status, not the signal's"
     fi
     [ -z "$leftover" ] || fail "$sig: left $leftover behind"
+    if [ "$sig" = KILL ]; then
+        # The next run of the same output takes the killed run's file away.
+        cat "$page" | "$print" -o "$dir/lista.pdf" 2>>"$dir/err" || fail "after KILL: $(cat "$dir/err")"
+        [ "$(ls -A "$dir" | grep -c '^\.lista\.pdf\.')" = 0 ] || fail "after KILL: the next run left $(ls -A "$dir")"
+    fi
     echo "killed with SIG$sig mid-PDF: status $status, no lista.pdf"
 done
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <csignal>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,6 +147,28 @@ TEST_F(PrintOutputFiles, FailuresAreReported) {
         EXPECT_NE(write_output(dir + "/lista.pdf", "x", written), "");
         chmod(dir.c_str(), 0755);
     }
+}
+
+// A run killed with SIGKILL leaves its hidden temporary file; the next run
+// of the same output removes it, but not one a live run holds, nor a file
+// that only looks alike.
+TEST_F(PrintOutputFiles, AKilledRunsTemporaryGoesWithTheNextRun) {
+    const std::string stale = dir + "/.lista.pdf.tmpAb12Cd", live = dir + "/.lista.pdf.tmpLive00",
+                      other = dir + "/.lista.pdf.tmpno";
+    for (const std::string& name : {stale, live, other}) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const int held = ::open(live.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    std::string written;
+    ASSERT_EQ(write_output(dir + "/lista.pdf", "x", written), "");
+    ::close(held);
+    EXPECT_NE(access(stale.c_str(), F_OK), 0) << "the killed run's temporary stayed";
+    EXPECT_EQ(access(live.c_str(), F_OK), 0);
+    EXPECT_EQ(access(other.c_str(), F_OK), 0);
+    EXPECT_EQ(contents(dir + "/lista.pdf"), "x");
 }
 
 TEST_F(PrintOutputFiles, AWriteThatFailsLeavesNoFile) {
