@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,7 @@ int pending_error[step_count] = {};
 int pending_skips[step_count] = {};
 int pending_interrupts = 0;
 int pending_short_writes = 0;
+std::function<void()> sync_hook;
 }  // namespace
 
 void fail_next(Step step, int err, int after) {
@@ -44,7 +46,9 @@ void fail_next(Step step, int err, int after) {
 }
 void interrupt_next_writes(int count) { pending_interrupts = count; }
 void shorten_next_writes(int count) { pending_short_writes = count; }
+void on_sync(std::function<void()> hook) { sync_hook = std::move(hook); }
 void reset() {
+    sync_hook = nullptr;
     for (int& e : pending_error) e = 0;
     for (int& n : pending_skips) n = 0;
     pending_interrupts = 0;
@@ -148,7 +152,11 @@ int open_regular(const std::string& disk, int& fd_out) {
 
 }  // namespace
 
+// A progress check before each: a sync can wait long on a slow disk, and
+// the screen should be up to date while it does.
 int files_detail::sync_fd(int fd, Step step) {
+    work_progress();
+    if (files_testing::sync_hook) files_testing::sync_hook();
     int err = take(step);
     if (err == 0) {
         while (fsync(fd) != 0) {
@@ -424,6 +432,7 @@ int prepare_replace(RecordFile& file) {
 int files_detail::rename_into_place(RecordFile& file) {
     if (!file.writing || file.temp.empty()) return dos::not_open_for_writing;
     if (file.fd >= 0) return dos::general_failure;  // not prepared
+    work_progress();
     int rename_err = take(Step::rename);
     if (rename_err == 0 && ::rename(file.temp.c_str(), file.target.c_str()) != 0) rename_err = errno;
     if (rename_err != 0) {

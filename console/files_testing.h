@@ -3,6 +3,7 @@
 // root ignores permissions), so the file layer asks these switches first.
 // The programs never call them.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace console::files_testing {
@@ -44,7 +45,12 @@ constexpr int pair_cut_count = 9;
 // there instead (a process test's seam that kills the process).
 void cut_pair_save_at(PairCut point, void (*at_cut)() = nullptr);
 
-// Clears every pending fault.
+// Called before every fsync of a file or a folder (a slow disk: a test
+// looks there at what the screen shows while the program waits on it).
+// Stays until reset() or an empty function.
+void on_sync(std::function<void()> hook);
+
+// Clears every pending fault and the sync hook.
 void reset();
 
 // Keeps a program that is driven by random keys inside one folder: from now

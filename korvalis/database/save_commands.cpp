@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "console/console.h"
 #include "korvalis/model/database.h"
 #include "korvalis/database/database_guard.h"
 #include "korvalis/database/database_load.h"
@@ -28,6 +29,9 @@ bool with_saving_window(const std::string& target, const std::function<bool()>& 
     save_work_area();
     show_message(std::string(StorageTexts::saving), 11, 7, 0, 15);
     show_message(df::shown_name(target), 14, 7, 0, 15);
+    // Sent now: the write's fsync and renames may wait long on a slow disk,
+    // with no key wait or due progress check before them.
+    console::present();
     const bool written = write();
     restore_work_area();
     return written;

@@ -48,6 +48,41 @@ TEST_F(SaveCommands, TheUpdateWritesOnlyAfterAChange) {
     EXPECT_EQ(get("KONYV.KFO"), konyv_form()) << "the form file is not the update's";
 }
 
+// On a slow disk the user sees what is being saved while every sync waits:
+// "Mentek!" and the target have been sent before the first one.
+TEST_F(SaveCommands, TheSavingWindowIsShownWhileTheDiskIsSlow) {
+    struct Case {
+        const char* name;
+        void (*command)();
+        bool pair;  // the pair save (the form file gone) rather than one file
+    };
+    const Case cases[] = {{"the update", update_database, false},
+                          {"the form data", save_form_data, false},
+                          {"an incomplete pair", update_database, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatabaseGuard::release();
+        load_konyv({"egy"});
+        if (c.pair) {
+            ASSERT_EQ(unlink(path("KONYV.KFO").c_str()), 0);
+        }
+        Database::data_changed = Database::form_changed = true;
+        std::vector<std::string> at_syncs;  // the page as last sent, at each sync
+        std::string sent;
+        headless::on_present([&] { sent = headless::row_utf8(11) + headless::row_utf8(14); });
+        console::files_testing::on_sync([&] { at_syncs.push_back(sent); });
+        run(c.command);
+        console::files_testing::reset();
+        headless::on_present(nullptr);
+        ASSERT_FALSE(at_syncs.empty());
+        const std::string target = c.command == save_form_data ? "KONYV.KFO" : "KONYV.KDT";
+        for (const std::string& page : at_syncs) {
+            EXPECT_NE(page.find(utf8(st::saving)), std::string::npos) << page;
+            EXPECT_NE(page.find(target), std::string::npos) << page;
+        }
+    }
+}
+
 TEST_F(SaveCommands, TheFormDataCommandWritesOnlyAfterAChange) {
     load_konyv({"egy"});
     keys({dismiss()});
@@ -177,7 +212,7 @@ TEST_F(SaveCommands, SavingUnderANewNameAsksBeforeOverwriting) {
     type("Uj fej");
     keys({key(enter)});
     run(save_under_new_name);
-    EXPECT_EQ(messages, shown({st::overwrite_question}));
+    EXPECT_EQ(messages, shown({st::overwrite_question, st::saving}));
     EXPECT_EQ(get("UJ.KFO"), form_bytes("uj", "Uj fej", {10, 20}, {"Szerzo", "Cim"}));
     EXPECT_EQ(get("UJ.KDT"), records({"egy", "ketto"}));
     EXPECT_EQ(get("MAS.KDT"), records({"mas"}));
