@@ -25,15 +25,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb cannot run here"; exit 77; }
-export DISPLAY=":$(head -1 "$work/display")"
-
-(cd "$work" && LC_ALL=C.UTF-8 exec xterm -geometry 80x25+0+0 -b 0 -u8 -tn xterm-256color -e "$program") \
-    >"$work/xterm.log" 2>&1 &
-xterm_pid=$!
+source "$(dirname "$(readlink -f "$0")")/../tests/xterm/x_display.sh"
+start_xterm "$work" -geometry 80x25+0+0 -b 0 -u8 -tn xterm-256color -e "$program"
+case $? in
+    0) ;;
+    77) echo "Xvfb cannot run here"; exit 77 ;;
+    *) echo "no xterm window: $(cat "$work/xterm.log")"; exit 1 ;;
+esac
 korvalis_pid=""
 for _ in $(seq 50); do
     korvalis_pid=$(pgrep -P "$xterm_pid" | head -1)
@@ -41,7 +39,6 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -n "$korvalis_pid" ] || { echo "korvalis did not start"; exit 1; }
-window=$(xdotool search --pid "$xterm_pid" | head -1)
 sleep 1
 # Past the title (a key; the menu then waits with the mouse on).
 xdotool key --window "$window" space 2>/dev/null

@@ -41,34 +41,18 @@ cleanup() {
 trap cleanup EXIT
 cp "$source_dir/examples/data/KONYVTAR.KDT" "$source_dir/examples/data/KONYVTAR.KFO" "$work/"
 
-# A display of our own: the server picks a free number and writes it.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-    echo "SKIP: Xvfb cannot run here: $(tail -1 "$work/xvfb.log")"
-    exit 77
-fi
-export DISPLAY=":$(head -1 "$work/display")"
-
-# xterm's own palette (red CD0000, cyan 00CDCD, grey E5E5E5, black; the
-# shaded desk is mostly bright blue 5C5CFF), one cell
-# of the window per character, no border.
+# A display of our own (the server picks a free number and writes it),
+# taking connections, with xterm on it: xterm's own palette (red CD0000,
+# cyan 00CDCD, grey E5E5E5, black; the shaded desk is mostly bright blue
+# 5C5CFF), one cell of the window per character, no border.
+source "$source_dir/tests/xterm/x_display.sh"
 font=-misc-fixed-medium-r-normal--15-140-75-75-c-90-iso10646-1
-(cd "$work" && LC_ALL=C.UTF-8 exec xterm -geometry 80x25+0+0 -b 0 -fn "$font" -u8 -tn xterm-256color \
-    -e "$program") >"$work/xterm.log" 2>&1 &
-xterm_pid=$!
-window=""
-for _ in $(seq 50); do
-    window=$(xdotool search --pid "$xterm_pid" 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no xterm window: $(cat "$work/xterm.log")"
+start_xterm "$work" -geometry 80x25+0+0 -b 0 -fn "$font" -u8 -tn xterm-256color -e "$program"
+case $? in
+    0) ;;
+    77) echo "SKIP: Xvfb cannot run here: $(tail -1 "$work/xvfb.log")"; exit 77 ;;
+    *) fail "no xterm window after 5 starts: $(cat "$work/xterm.log")" ;;
+esac
 size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
 cell_width=$(( ${size% *} / 80 )) cell_height=$(( ${size#* } / 25 ))
 [ "$cell_width" -gt 0 ] && [ "$cell_height" -gt 0 ] || fail "xterm window of $size pixels"
