@@ -12,6 +12,9 @@ e2e_korvalis_args "$@"
 
 e2e_sample_copy "$source_dir"
 sample="$source_dir/examples/data"
+# A private database: its copy must not be more readable than it.
+umask 022
+chmod 600 "$work/KONYVTAR.KDT" "$work/KONYVTAR.KFO"
 
 e2e_korvalis_start
 e2e_korvalis_past_title
@@ -32,6 +35,8 @@ e2e_wait_flag cursor_flag 1
 e2e_wait_recovery_copy_named
 e2e_stop
 
+modes=$(stat -c %a "$work/KONYV~01.KDT" "$work/KONYV~01.KFO" | tr '\n' ' ')
+[ "$modes" = "600 600 " ] || e2e_fail "the copy's modes are $modes, not the database's 600"
 cmp -s "$work/KONYVTAR.KDT" "$sample/KONYVTAR.KDT" || e2e_fail "the database's data file changed"
 cmp -s "$work/KONYVTAR.KFO" "$sample/KONYVTAR.KFO" || e2e_fail "the database's form file changed"
 cmp -s "$work/KONYV~01.KFO" "$sample/KONYVTAR.KFO" || e2e_fail "the copy's form file is not the database's"
