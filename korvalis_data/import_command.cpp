@@ -19,6 +19,7 @@
 #include "korvalis_data/commands.h"
 #include "korvalis_data/faults.h"
 #include "korvalis_data/files_access.h"
+#include "korvalis_data/lock_holder.h"
 #include "korvalis_data/sqlite_file.h"
 #include "korvalis_data/text_readers.h"
 
@@ -251,7 +252,7 @@ void add_rows(const Table& table) {
 // (it holds the lock on the data file) is not replaced under it.
 void write_pair(const NewDatabase& db, bool existed, console::FileLock& lock) {
     if (existed && lock.fd < 0 && console::take_lock(lock, db.names.data) == console::LockOutcome::busy)
-        throw Refusal(console::format_text(_("%s: korvalis has this database open; close it there first"), db.names.shown.c_str()));
+        throw Refusal(held_database_message(db.names.data, db.names.shown));
     const int err = DatabaseFiles::write_pair_attempt(db.names.data, db.names.form, existed ? &lock : nullptr);
     console::release_lock(lock);
     if (err != 0) {
@@ -269,7 +270,7 @@ void load_for_append(const NewDatabase& db, console::FileLock& lock, ImportRules
     if (!DatabaseFiles::file_exists(db.names.data))
         throw Refusal(console::format_text(_("%s: no such database to append to"), db.names.shown.c_str()));
     if (console::take_lock(lock, db.names.data) == console::LockOutcome::busy)
-        throw Refusal(console::format_text(_("%s: korvalis has this database open; close it there first"), db.names.shown.c_str()));
+        throw Refusal(held_database_message(db.names.data, db.names.shown));
     load_database(DatabaseNames{db.names.data, db.names.form, db.names.shown});
     if (Database::layout.field_count == 0)
         throw Refusal(console::format_text(_("%s: no fields are defined"), console::cp437_to_utf8(db.names.form).c_str()));
