@@ -12,6 +12,7 @@
 #include "console/file_locks.h"
 #include "console/files.h"
 #include "console/glyphs.h"
+#include "console/message_text.h"
 #include "console/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
@@ -372,7 +373,7 @@ int import_command(const Options& o) {
     if (rules.how.replaced > 0)
         line += console::format_text(_("; %s the code page lacks replaced by ?"),
                                      counted(rules.how.replaced, "character", "characters").c_str());
-    std::fprintf(stderr, "korvalis-data: %s\n", line.c_str());
+    console::print_message("korvalis-data", line);
     return 0;
 }
 

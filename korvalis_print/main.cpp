@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/command_line.h"
+#include "console/message_text.h"
 #include "console/translation.h"
 #include "korvalis_print/command_line.h"
 #include "korvalis_print/output_file.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr const char* kName = "korvalis-print";
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", kName, message.c_str());
+    console::print_message(kName, message);
     return 1;
 }
 
@@ -64,7 +65,7 @@ int convert(const korvalis_print::Request& request) {
             });
             std::string warning;
             make_error = pdf.start(warning);
-            if (!warning.empty()) std::fprintf(stderr, "%s: %s\n", kName, warning.c_str());
+            if (!warning.empty()) console::print_message(kName, warning);
             if (make_error.empty()) {
                 interpret_stream(source, [&](const Page& page) { return pdf.add(page); });
                 const std::string end = pdf.finish();
@@ -94,8 +95,8 @@ int convert(const korvalis_print::Request& request) {
     if (!error.empty())
         return fail(console::format_text(_("cannot write %s: %s"), shown_name(written).c_str(), error.c_str()));
     if (written != request.output && !request.quiet)
-        std::fprintf(stderr, _("%s: %s exists; written to %s\n"), kName, request.output.c_str(),
-                     written.c_str());
+        std::fprintf(stderr, _("%s: %s exists; written to %s\n"), kName,
+                     console::printable_text(request.output).c_str(), console::printable_text(written).c_str());
     return 0;
 }
 
