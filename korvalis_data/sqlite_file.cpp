@@ -15,6 +15,7 @@
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"
 #include "korvalis_data/sql_names.h"
+#include "korvalis_data/sqlite_guard.h"
 
 namespace korvalis_data {
 
@@ -184,7 +185,8 @@ void refuse_damaged(sqlite3* db, const std::string& shown) {
     if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s.stmt, nullptr) != SQLITE_OK)
         throw Refusal(console::format_text(_("%s: not an SQLite database (%s)"), shown.c_str(), sqlite3_errmsg(db)));
     const int rc = sqlite3_step(s.stmt);
-    if (rc != SQLITE_ROW) throw Refusal(console::format_text(_("%s: not an SQLite database (%s)"), shown.c_str(), sqlite3_errmsg(db)));
+    if (rc != SQLITE_ROW)
+        throw Refusal(console::format_text(_("%s: not an SQLite database (%s)"), shown.c_str(), sqlite_input_fault(db, rc).c_str()));
     const unsigned char* t = sqlite3_column_text(s.stmt, 0);
     std::string fault = t == nullptr ? std::string() : reinterpret_cast<const char*>(t);
     if (fault == "ok") return;
@@ -218,7 +220,10 @@ std::string file_uri(const std::string& disk_path) {
 
 void read_open_sqlite(Connection& c, const std::string& shown, const std::string& wanted, TableBuilder& out,
                       SavedLayout& layout) {
+    guard_untrusted_input(c.db);
+    const SqliteMemoryCap cap;
     sqlite3_exec(c.db, "PRAGMA cache_size = 8", nullptr, nullptr, nullptr);
+    refuse_computed_columns(c.db, shown);
     refuse_damaged(c.db, shown);
 
     std::vector<std::string> tables;
@@ -270,7 +275,7 @@ void read_open_sqlite(Connection& c, const std::string& shown, const std::string
     const std::string select = "SELECT * FROM " + quoted_identifier(table);
     if (sqlite3_prepare_v2(c.db, (select + " ORDER BY rowid").c_str(), -1, &s.stmt, nullptr) != SQLITE_OK &&
         sqlite3_prepare_v2(c.db, select.c_str(), -1, &s.stmt, nullptr) != SQLITE_OK)
-        throw Refusal(shown + ": table " + table + ": " + sqlite3_errmsg(c.db));
+        throw Refusal(shown + ": table " + table + ": " + sqlite_input_fault(c.db, sqlite3_errcode(c.db)));
     const int columns = sqlite3_column_count(s.stmt);
     std::vector<std::string> headings;
     for (int i = 0; i < columns; ++i) {
@@ -295,7 +300,7 @@ void read_open_sqlite(Connection& c, const std::string& shown, const std::string
         }
         if (!out.end_row(0)) break;
     }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Refusal(shown + ": table " + table + ": " + sqlite3_errmsg(c.db));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Refusal(shown + ": table " + table + ": " + sqlite_input_fault(c.db, rc));
 }
 
 }  // namespace

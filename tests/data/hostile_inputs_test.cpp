@@ -1,5 +1,8 @@
-// Inputs made to harm: terminal control bytes in what the messages quote.
+// Inputs made to harm: terminal control bytes in what the messages quote,
+// an SQLite file whose schema computes a huge value.
 // Each is refused with one clear message, and standard error stays text.
+#include <sqlite3.h>
+
 #include "data_fixture.h"
 
 namespace {
@@ -29,6 +32,54 @@ TEST_F(HostileInput, ControlBytesInQuotedTextAreShownEscaped) {
     EXPECT_EQ(run({"import", "in\x1B[2J\xE9.csv", "-o", "T"}), 1);
     expect_plain_text(err);
     EXPECT_NE(err.find("in\\x1b[2J\\xe9.csv"), std::string::npos) << err;
+}
+
+// SQLite files that would take gigabytes or minutes: each refused at once
+// with one line, whether read where it lies or from standard input.
+struct SqliteCase {
+    const char* name;
+    const char* sql;
+    const char* refusal;
+};
+
+const SqliteCase sqlite_cases[] = {
+    {"a generated column of 900 million bytes",
+     // (the column added after the row: an insert would compute it)
+     "CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x');"
+     "ALTER TABLE t ADD COLUMN b TEXT GENERATED ALWAYS AS (printf('%.*c', 900000000, 'x')) VIRTUAL;",
+     "evil.sqlite: table t: column b is computed as it is read (a generated column)"},
+    {"a CHECK of 900 million bytes",
+     "CREATE TABLE t (a TEXT CHECK (length(printf('%.*c', 900000000, 'x')) > 0));"
+     "PRAGMA ignore_check_constraints = ON; INSERT INTO t VALUES (printf('%.*c', 100, 'x'));",
+     "evil.sqlite: heading row, column 1: a field length of 100 (1 to 80)"},
+    {"a stored value of 100,000 bytes",
+     "CREATE TABLE t (a TEXT); INSERT INTO t VALUES (printf('%.*c', 100000, 'x'));",
+     "evil.sqlite: table t: a value longer than 65536 bytes, far more than a korvalis field holds"},
+};
+
+TEST_F(HostileInput, SqliteThatWouldTakeGigabytesIsRefusedAtOnce) {
+    for (const SqliteCase& c : sqlite_cases) {
+        std::filesystem::remove("evil.sqlite");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open("evil.sqlite", &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        for (const bool piped : {false, true}) {
+            const int saved = dup(0);
+            const int fd = open("evil.sqlite", O_RDONLY);
+            dup2(fd, 0);
+            close(fd);
+            const int status = run({"import", piped ? "-" : "evil.sqlite", "-f", "sqlite", "-o", "T"});
+            dup2(saved, 0);
+            close(saved);
+            EXPECT_EQ(status, 1) << c.name;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+            // Standard input is shown by that name.
+            const std::string words = piped ? "standard input" + std::string(c.refusal).substr(11) : c.refusal;
+            EXPECT_NE(err.find(words), std::string::npos) << c.name << ": " << err;
+            EXPECT_EQ(entries(), std::vector<std::string>{"evil.sqlite"}) << c.name;
+        }
+    }
 }
 
 }  // namespace
