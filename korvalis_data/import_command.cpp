@@ -23,6 +23,7 @@
 #include "korvalis_data/lock_holder.h"
 #include "korvalis_data/sqlite_file.h"
 #include "korvalis_data/text_readers.h"
+#include "korvalis_data/utf16_input.h"
 
 namespace korvalis_data {
 
@@ -65,6 +66,7 @@ Read read_table(const Options& o, Format format, const std::string& shown, Impor
         }
     }
     std::string bytes = read_input(o.input);
+    if (format != Format::sqlite) refuse_utf16(bytes, shown);
     switch (format) {
     case Format::tsv: r.delimiter = read_delimited(bytes, shown, Syntax::tsv, o.delimiter, builder); break;
     case Format::jsonl: read_jsonl(bytes, shown, builder); break;

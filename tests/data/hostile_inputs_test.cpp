@@ -1,5 +1,5 @@
 // Inputs made to harm: terminal control bytes in what the messages quote,
-// an SQLite file whose schema computes a huge value.
+// a file in UTF-16, an SQLite file whose schema computes a huge value.
 // Each is refused with one clear message, and standard error stays text.
 #include <sqlite3.h>
 
@@ -32,6 +32,21 @@ TEST_F(HostileInput, ControlBytesInQuotedTextAreShownEscaped) {
     EXPECT_EQ(run({"import", "in\x1B[2J\xE9.csv", "-o", "T"}), 1);
     expect_plain_text(err);
     EXPECT_NE(err.find("in\\x1b[2J\\xe9.csv"), std::string::npos) << err;
+}
+
+TEST_F(HostileInput, Utf16IsOneLineThatSaysWhatToDo) {
+    for (const std::string& bom : {std::string("\xFF\xFE"), std::string("\xFE\xFF")}) {
+        std::string text;
+        for (const char c : std::string("Nev,Varos\r\nAnna,Pecs\r\n"))
+            text += bom[0] == '\xFF' ? std::string{c, '\0'} : std::string{'\0', c};
+        write("in.csv", bom + text);
+        EXPECT_EQ(run({"import", "in.csv", "-o", "T"}), 1);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("in.csv: the file is UTF-16"), std::string::npos) << err;
+        EXPECT_NE(err.find("convert it to UTF-8"), std::string::npos) << err;
+        EXPECT_NE(err.find("--encoding utf-16"), std::string::npos) << err;
+        EXPECT_EQ(entries(), std::vector<std::string>{"in.csv"});
+    }
 }
 
 // SQLite files that would take gigabytes or minutes: each refused at once
