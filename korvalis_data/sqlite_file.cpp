@@ -4,8 +4,12 @@
 #include "korvalis_data/sqlite_file.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "korvalis/model/database.h"
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"
+#include "korvalis_data/files_access.h"
 #include "korvalis_data/sql_names.h"
 #include "korvalis_data/sqlite_guard.h"
 
@@ -42,14 +47,38 @@ const char layout_schema[] =
     "field INTEGER PRIMARY KEY, length INTEGER NOT NULL, heading TEXT NOT NULL, column_name TEXT, "
     "identifier TEXT NOT NULL, header TEXT NOT NULL, field_count INTEGER NOT NULL, table_name TEXT NOT NULL)";
 
-// The tables of the export, written into an open, empty database.
-void fill_export(Connection& c, bool keep_blanks) {
+// Why a write into the file at `disk_path` failed where SQLite kept no
+// errno (a write cut short at the file size limit counts as a full disk to
+// it, and later calls overwrite errno): the file at the limit, or the disk
+// full; else 0.
+int failed_write_reason(const std::string& disk_path) {
+    if (disk_path.empty()) return 0;
+    struct stat st {};
+    if (::stat(disk_path.c_str(), &st) != 0) return 0;
+    // SQLite writes whole pages: a file within a few of the limit met it.
+    constexpr off_t pages = 64 * 1024;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(st.st_size) + pages >= limit.rlim_cur)
+        return EFBIG;
+    struct statvfs fs {};
+    if (::statvfs(disk_path.c_str(), &fs) == 0 && static_cast<off_t>(fs.f_bavail * fs.f_frsize) < pages) return ENOSPC;
+    return 0;
+}
+
+// The tables of the export, written into an open, empty database (the file
+// at `disk_path`, or one in memory).
+void fill_export(Connection& c, bool keep_blanks, const std::string& disk_path = std::string()) {
     auto fail = [&](const char* what) -> void {
         // The system's own reason where SQLite met one (a full disk, the
-        // file size limit), not only its "disk I/O error".
-        const int err = sqlite3_system_errno(c.db);
-        throw Refusal(std::string("SQLite: ") + what + ": " + sqlite3_errmsg(c.db) +
-                      (err != 0 ? std::string(" (") + std::strerror(err) + ")" : std::string()));
+        // file size limit): that reason alone, not SQLite's "disk I/O error".
+        const int code = sqlite3_errcode(c.db) & 0xFF;
+        if (code == SQLITE_IOERR || code == SQLITE_FULL) {
+            int err = sqlite3_system_errno(c.db);
+            if (err == 0) err = failed_write_reason(disk_path);
+            if (err != 0) throw Refusal(system_error_text(err));
+        }
+        throw Refusal(std::string("SQLite: ") + what + ": " + sqlite3_errmsg(c.db));
     };
     // A small page cache: the pages go out as they fill, not held twice.
     if (sqlite3_exec(c.db, "PRAGMA cache_size = 8", nullptr, nullptr, nullptr) != SQLITE_OK) fail("cache size");
@@ -134,7 +163,7 @@ void write_sqlite_file(bool keep_blanks, const std::string& disk_path) {
     for (const char* pragma : {"PRAGMA locking_mode = EXCLUSIVE", "PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF"})
         if (sqlite3_exec(c.db, pragma, nullptr, nullptr, nullptr) != SQLITE_OK)
             throw Refusal(std::string("SQLite: ") + pragma + ": " + sqlite3_errmsg(c.db));
-    fill_export(c, keep_blanks);
+    fill_export(c, keep_blanks, disk_path);
     if (sqlite3_close(c.db) != SQLITE_OK) throw Refusal(std::string("SQLite: close: ") + sqlite3_errmsg(c.db));
     c.db = nullptr;
 }
