@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/message_text.h"
 #include "console/start_arguments.h"
 #include "console/translation.h"
 
@@ -152,7 +153,7 @@ int print_version(const char* program) {
 }
 
 int report_usage_error(const char* program, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+    print_message(program, message);
     std::fprintf(stderr, _("Try '%s --help' for more information.\n"), program);
     return 2;
 }

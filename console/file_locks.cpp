@@ -22,8 +22,10 @@ namespace console {
 namespace files_testing {
 namespace {
 bool locks_refused = false;
+int lock_pause_ms = 0;
 }
 void refuse_locks(bool on) { locks_refused = on; }
+void pause_before_lock(int milliseconds) { lock_pause_ms = milliseconds; }
 }  // namespace files_testing
 
 namespace {
@@ -63,20 +65,31 @@ bool same_inode(int fd, const std::string& disk) {
 
 LockOutcome take_lock(FileLock& lock, const std::string& path) {
     release_lock(lock);
-    const int fd = open_for_lock(disk_path(resolve_case(path)));
-    if (fd < 0) return LockOutcome::no_file;
-    switch (try_lock(fd)) {
-    case TryLock::taken:
-        lock.fd = fd;
-        return LockOutcome::held;
-    case TryLock::busy:
+    const std::string disk = disk_path(resolve_case(path));
+    // Between the open and the lock another process may replace the file
+    // (a save renames its new file over the name and lets its lock go):
+    // the lock would then guard a file nobody reads any more. The lock
+    // counts only on the file the name still gives after it is taken.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = open_for_lock(disk);
+        if (fd < 0) return LockOutcome::no_file;
+        if (attempt == 0 && files_testing::lock_pause_ms > 0) ::usleep(static_cast<useconds_t>(files_testing::lock_pause_ms) * 1000);
+        switch (try_lock(fd)) {
+        case TryLock::taken:
+            if (!same_inode(fd, disk)) break;  // replaced meanwhile: lock the new one
+            lock.fd = fd;
+            return LockOutcome::held;
+        case TryLock::busy:
+            ::close(fd);
+            return LockOutcome::busy;
+        case TryLock::unsupported:
+            ::close(fd);
+            return LockOutcome::unsupported;
+        }
         ::close(fd);
-        return LockOutcome::busy;
-    case TryLock::unsupported:
-        break;
     }
-    ::close(fd);
-    return LockOutcome::unsupported;
+    // Replaced a hundred times over while trying: someone keeps saving it.
+    return LockOutcome::busy;
 }
 
 void release_lock(FileLock& lock) {

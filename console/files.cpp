@@ -54,6 +54,7 @@ void reset() {
     pending_interrupts = 0;
     pending_short_writes = 0;
     refuse_locks(false);
+    pause_before_lock(0);
     files_detail::clear_pair_cut();
 }
 

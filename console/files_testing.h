@@ -25,6 +25,10 @@ void shorten_next_writes(int count);
 // none (flock failing with ENOLCK).
 void refuse_locks(bool on);
 
+// take_lock sleeps this long between opening the file and locking it, so
+// that a process test can have another process replace the file there.
+void pause_before_lock(int milliseconds);
+
 // The points of a pair save (install_pair) at which a test can stop it
 // as a killed process stops: from that point on nothing more is done and
 // nothing is cleaned up; the save's descriptors are closed (so its locks

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/message_text.h"
 #include "console/mouse.h"
 #include "console/translation.h"
 
@@ -41,13 +42,13 @@ std::string help_text(const ProgramDescription& program) {
 int enter_folder(const ProgramDescription& program, const char* folder) {
     struct stat info;
     if (stat(folder, &info) != 0) {
-        std::fprintf(stderr, "%s: %s: %s\n", program.name, folder, std::strerror(errno));
+        print_message(program.name, std::string(folder) + ": " + std::strerror(errno));
         return 1;
     }
     if (!S_ISDIR(info.st_mode))
         return report_usage_error(program.name, format_text(_("%s: not a folder"), folder));
     if (chdir(folder) != 0) {
-        std::fprintf(stderr, "%s: %s: %s\n", program.name, folder, std::strerror(errno));
+        print_message(program.name, std::string(folder) + ": " + std::strerror(errno));
         return 1;
     }
     return -1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/command_line.h"
+#include "console/message_text.h"
 #include "console/translation.h"
 #include "korvalis_data/commands.h"
 
@@ -263,10 +264,10 @@ int run(int argc, char** argv) {
     } catch (const UsageError& e) {
         return console::report_usage_error(syntax.program, e.what());
     } catch (const Refusal& e) {
-        std::fprintf(stderr, "korvalis-data: %s\n", e.what());
+        console::print_message("korvalis-data", e.what());
         return 1;
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "korvalis-data: %s\n", _("out of memory"));
+        console::print_message("korvalis-data", _("out of memory"));
         return 1;
     }
 }

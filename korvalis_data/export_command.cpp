@@ -5,6 +5,7 @@
 
 #include "console/files.h"
 #include "console/glyphs.h"
+#include "console/message_text.h"
 #include "console/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
@@ -63,7 +64,7 @@ int export_command(const Options& o) {
         counted(Database::layout.field_count, "field", "fields").c_str(),
         console::cp437_to_utf8(Database::data_file_name).c_str(), to_stdout ? _("standard output") : o.output.c_str(),
         format_name(format));
-    std::fprintf(stderr, "korvalis-data: %s\n", line.c_str());
+    console::print_message("korvalis-data", line);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/translation.h"
+#include "console/message_text.h"
 #include "korvalis_data/commands.h"
 
 namespace korvalis_data {
@@ -19,7 +20,7 @@ void Faults::add(uint32_t line, uint32_t column, const std::string& message) {
 
 void Faults::refuse_if_any() const {
     if (count_ == 0) return;
-    for (const std::string& k : kept_) std::fprintf(stderr, "%s\n", k.c_str());
+    for (const std::string& k : kept_) std::fprintf(stderr, "%s\n", console::printable_text(k).c_str());
     if (count_ > kept_.size())
         throw Refusal(console::format_text(_("%s: %s (the first %zu shown); nothing written"), file_.c_str(),
                                            counted(count_, "fault", "faults").c_str(), kept_.size()));

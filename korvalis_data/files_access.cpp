@@ -11,6 +11,7 @@
 
 #include "console/files.h"
 #include "console/glyphs.h"
+#include "console/message_text.h"
 #include "console/output_target.h"
 #include "console/translation.h"
 #include "korvalis/model/database.h"
@@ -78,16 +79,16 @@ void settle_cut_off_save(const DatabaseNames& names) {
     switch (DatabaseFiles::recover_interrupted_save(names.data, names.form)) {
     case console::PairRecovery::none: return;
     case console::PairRecovery::finished:
-        std::fprintf(stderr, "korvalis-data: %s\n",
+        console::print_message("korvalis-data",
                      console::format_text(_("%s: a save cut off between the database's two files was finished; "
                                            "the new pair is in place"),
-                                         shown.c_str()).c_str());
+                                         shown.c_str()));
         return;
     case console::PairRecovery::undone:
-        std::fprintf(stderr, "korvalis-data: %s\n",
+        console::print_message("korvalis-data",
                      console::format_text(_("%s: a save cut off between the database's two files was undone; "
                                            "the pair from before it is back"),
-                                         shown.c_str()).c_str());
+                                         shown.c_str()));
         return;
     case console::PairRecovery::busy:
         throw Refusal(console::format_text(_("%s: another process is saving this database; try again when it is done"), shown.c_str()));
@@ -154,17 +155,17 @@ void load_database(const DatabaseNames& names) {
     // The model loads the whole records of a file that ends in a partial
     // one and leaves the stray bytes out; the user hears of it.
     if (DatabaseFiles::stray_bytes > 0)
-        std::fprintf(stderr, "korvalis-data: %s\n",
+        console::print_message("korvalis-data",
                      console::format_text(_("warning: %s ends in a partial record (%lld stray bytes) after %d whole "
                                            "ones; only the whole records are taken"),
                                          data.c_str(), static_cast<long long>(DatabaseFiles::stray_bytes),
-                                         Database::row_count).c_str());
+                                         Database::row_count));
     if (DatabaseFiles::records_in_file > 0)
-        std::fprintf(stderr, "korvalis-data: %s\n",
+        console::print_message("korvalis-data",
                      console::format_text(_("warning: %s holds %lld rows; korvalis reads only the first %d, "
                                            "and only those are taken"),
                                          data.c_str(), static_cast<long long>(DatabaseFiles::records_in_file),
-                                         max_rows).c_str());
+                                         max_rows));
 }
 
 std::string read_input(const std::string& name) {

@@ -12,6 +12,7 @@
 #include "console/file_locks.h"
 #include "console/files.h"
 #include "console/glyphs.h"
+#include "console/message_text.h"
 #include "console/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
@@ -19,8 +20,10 @@
 #include "korvalis_data/commands.h"
 #include "korvalis_data/faults.h"
 #include "korvalis_data/files_access.h"
+#include "korvalis_data/lock_holder.h"
 #include "korvalis_data/sqlite_file.h"
 #include "korvalis_data/text_readers.h"
+#include "korvalis_data/utf16_input.h"
 
 namespace korvalis_data {
 
@@ -63,6 +66,7 @@ Read read_table(const Options& o, Format format, const std::string& shown, Impor
         }
     }
     std::string bytes = read_input(o.input);
+    if (format != Format::sqlite) refuse_utf16(bytes, shown);
     switch (format) {
     case Format::tsv: r.delimiter = read_delimited(bytes, shown, Syntax::tsv, o.delimiter, builder); break;
     case Format::jsonl: read_jsonl(bytes, shown, builder); break;
@@ -251,7 +255,7 @@ void add_rows(const Table& table) {
 // (it holds the lock on the data file) is not replaced under it.
 void write_pair(const NewDatabase& db, bool existed, console::FileLock& lock) {
     if (existed && lock.fd < 0 && console::take_lock(lock, db.names.data) == console::LockOutcome::busy)
-        throw Refusal(console::format_text(_("%s: korvalis has this database open; close it there first"), db.names.shown.c_str()));
+        throw Refusal(held_database_message(db.names.data, db.names.shown));
     const int err = DatabaseFiles::write_pair_attempt(db.names.data, db.names.form, existed ? &lock : nullptr);
     console::release_lock(lock);
     if (err != 0) {
@@ -269,7 +273,7 @@ void load_for_append(const NewDatabase& db, console::FileLock& lock, ImportRules
     if (!DatabaseFiles::file_exists(db.names.data))
         throw Refusal(console::format_text(_("%s: no such database to append to"), db.names.shown.c_str()));
     if (console::take_lock(lock, db.names.data) == console::LockOutcome::busy)
-        throw Refusal(console::format_text(_("%s: korvalis has this database open; close it there first"), db.names.shown.c_str()));
+        throw Refusal(held_database_message(db.names.data, db.names.shown));
     load_database(DatabaseNames{db.names.data, db.names.form, db.names.shown});
     if (Database::layout.field_count == 0)
         throw Refusal(console::format_text(_("%s: no fields are defined"), console::cp437_to_utf8(db.names.form).c_str()));
@@ -371,7 +375,7 @@ int import_command(const Options& o) {
     if (rules.how.replaced > 0)
         line += console::format_text(_("; %s the code page lacks replaced by ?"),
                                      counted(rules.how.replaced, "character", "characters").c_str());
-    std::fprintf(stderr, "korvalis-data: %s\n", line.c_str());
+    console::print_message("korvalis-data", line);
     return 0;
 }
 

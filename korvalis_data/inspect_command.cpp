@@ -7,6 +7,7 @@
 
 #include "console/files.h"
 #include "console/glyphs.h"
+#include "console/message_text.h"
 #include "console/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
@@ -154,13 +155,13 @@ Findings inspect(const DatabaseNames& names) {
 int check_command(const Options& o) {
     const DatabaseNames names = existing_database(o.input);
     const Findings f = inspect(names);
-    for (const std::string& s : f.faults) std::printf(_("fault: %s\n"), s.c_str());
-    for (const std::string& s : f.notes) std::printf(_("note: %s\n"), s.c_str());
+    for (const std::string& s : f.faults) std::printf(_("fault: %s\n"), console::printable_text(s).c_str());
+    for (const std::string& s : f.notes) std::printf(_("note: %s\n"), console::printable_text(s).c_str());
     if (f.faults.empty()) {
-        std::printf(_("%s: sound (%s)\n"), o.input.c_str(), counted(f.records, "row", "rows").c_str());
+        std::printf(_("%s: sound (%s)\n"), console::printable_text(o.input).c_str(), counted(f.records, "row", "rows").c_str());
         return 0;
     }
-    std::fprintf(stderr, "korvalis-data: %s: %s\n", o.input.c_str(), counted(f.faults.size(), "fault", "faults").c_str());
+    console::print_message("korvalis-data", o.input + ": " + counted(f.faults.size(), "fault", "faults"));
     return 1;
 }
 
@@ -177,8 +178,8 @@ int info_command(const Options& o) {
             std::printf("  %5d  %5d  %6d  %s\n", i, layout.starts[i], layout.lengths[i], utf8(layout.headings[i]).c_str());
     }
     std::printf(_("rows:       %zu\n"), f.records);
-    for (const std::string& s : f.faults) std::printf(_("fault: %s\n"), s.c_str());
-    for (const std::string& s : f.notes) std::printf(_("note: %s\n"), s.c_str());
+    for (const std::string& s : f.faults) std::printf(_("fault: %s\n"), console::printable_text(s).c_str());
+    for (const std::string& s : f.notes) std::printf(_("note: %s\n"), console::printable_text(s).c_str());
     return f.form_decoded ? 0 : 1;
 }
 

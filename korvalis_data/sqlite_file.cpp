@@ -4,8 +4,12 @@
 #include "korvalis_data/sqlite_file.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -14,7 +18,9 @@
 #include "korvalis/model/database.h"
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"
+#include "korvalis_data/files_access.h"
 #include "korvalis_data/sql_names.h"
+#include "korvalis_data/sqlite_guard.h"
 
 namespace korvalis_data {
 
@@ -41,14 +47,38 @@ const char layout_schema[] =
     "field INTEGER PRIMARY KEY, length INTEGER NOT NULL, heading TEXT NOT NULL, column_name TEXT, "
     "identifier TEXT NOT NULL, header TEXT NOT NULL, field_count INTEGER NOT NULL, table_name TEXT NOT NULL)";
 
-// The tables of the export, written into an open, empty database.
-void fill_export(Connection& c, bool keep_blanks) {
+// Why a write into the file at `disk_path` failed where SQLite kept no
+// errno (a write cut short at the file size limit counts as a full disk to
+// it, and later calls overwrite errno): the file at the limit, or the disk
+// full; else 0.
+int failed_write_reason(const std::string& disk_path) {
+    if (disk_path.empty()) return 0;
+    struct stat st {};
+    if (::stat(disk_path.c_str(), &st) != 0) return 0;
+    // SQLite writes whole pages: a file within a few of the limit met it.
+    constexpr off_t pages = 64 * 1024;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(st.st_size) + pages >= limit.rlim_cur)
+        return EFBIG;
+    struct statvfs fs {};
+    if (::statvfs(disk_path.c_str(), &fs) == 0 && static_cast<off_t>(fs.f_bavail * fs.f_frsize) < pages) return ENOSPC;
+    return 0;
+}
+
+// The tables of the export, written into an open, empty database (the file
+// at `disk_path`, or one in memory).
+void fill_export(Connection& c, bool keep_blanks, const std::string& disk_path = std::string()) {
     auto fail = [&](const char* what) -> void {
         // The system's own reason where SQLite met one (a full disk, the
-        // file size limit), not only its "disk I/O error".
-        const int err = sqlite3_system_errno(c.db);
-        throw Refusal(std::string("SQLite: ") + what + ": " + sqlite3_errmsg(c.db) +
-                      (err != 0 ? std::string(" (") + std::strerror(err) + ")" : std::string()));
+        // file size limit): that reason alone, not SQLite's "disk I/O error".
+        const int code = sqlite3_errcode(c.db) & 0xFF;
+        if (code == SQLITE_IOERR || code == SQLITE_FULL) {
+            int err = sqlite3_system_errno(c.db);
+            if (err == 0) err = failed_write_reason(disk_path);
+            if (err != 0) throw Refusal(system_error_text(err));
+        }
+        throw Refusal(std::string("SQLite: ") + what + ": " + sqlite3_errmsg(c.db));
     };
     // A small page cache: the pages go out as they fill, not held twice.
     if (sqlite3_exec(c.db, "PRAGMA cache_size = 8", nullptr, nullptr, nullptr) != SQLITE_OK) fail("cache size");
@@ -133,7 +163,7 @@ void write_sqlite_file(bool keep_blanks, const std::string& disk_path) {
     for (const char* pragma : {"PRAGMA locking_mode = EXCLUSIVE", "PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF"})
         if (sqlite3_exec(c.db, pragma, nullptr, nullptr, nullptr) != SQLITE_OK)
             throw Refusal(std::string("SQLite: ") + pragma + ": " + sqlite3_errmsg(c.db));
-    fill_export(c, keep_blanks);
+    fill_export(c, keep_blanks, disk_path);
     if (sqlite3_close(c.db) != SQLITE_OK) throw Refusal(std::string("SQLite: close: ") + sqlite3_errmsg(c.db));
     c.db = nullptr;
 }
@@ -184,7 +214,8 @@ void refuse_damaged(sqlite3* db, const std::string& shown) {
     if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s.stmt, nullptr) != SQLITE_OK)
         throw Refusal(console::format_text(_("%s: not an SQLite database (%s)"), shown.c_str(), sqlite3_errmsg(db)));
     const int rc = sqlite3_step(s.stmt);
-    if (rc != SQLITE_ROW) throw Refusal(console::format_text(_("%s: not an SQLite database (%s)"), shown.c_str(), sqlite3_errmsg(db)));
+    if (rc != SQLITE_ROW)
+        throw Refusal(console::format_text(_("%s: not an SQLite database (%s)"), shown.c_str(), sqlite_input_fault(db, rc).c_str()));
     const unsigned char* t = sqlite3_column_text(s.stmt, 0);
     std::string fault = t == nullptr ? std::string() : reinterpret_cast<const char*>(t);
     if (fault == "ok") return;
@@ -218,7 +249,10 @@ std::string file_uri(const std::string& disk_path) {
 
 void read_open_sqlite(Connection& c, const std::string& shown, const std::string& wanted, TableBuilder& out,
                       SavedLayout& layout) {
+    guard_untrusted_input(c.db);
+    const SqliteMemoryCap cap;
     sqlite3_exec(c.db, "PRAGMA cache_size = 8", nullptr, nullptr, nullptr);
+    refuse_computed_columns(c.db, shown);
     refuse_damaged(c.db, shown);
 
     std::vector<std::string> tables;
@@ -270,7 +304,7 @@ void read_open_sqlite(Connection& c, const std::string& shown, const std::string
     const std::string select = "SELECT * FROM " + quoted_identifier(table);
     if (sqlite3_prepare_v2(c.db, (select + " ORDER BY rowid").c_str(), -1, &s.stmt, nullptr) != SQLITE_OK &&
         sqlite3_prepare_v2(c.db, select.c_str(), -1, &s.stmt, nullptr) != SQLITE_OK)
-        throw Refusal(shown + ": table " + table + ": " + sqlite3_errmsg(c.db));
+        throw Refusal(shown + ": table " + table + ": " + sqlite_input_fault(c.db, sqlite3_errcode(c.db)));
     const int columns = sqlite3_column_count(s.stmt);
     std::vector<std::string> headings;
     for (int i = 0; i < columns; ++i) {
@@ -295,7 +329,7 @@ void read_open_sqlite(Connection& c, const std::string& shown, const std::string
         }
         if (!out.end_row(0)) break;
     }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Refusal(shown + ": table " + table + ": " + sqlite3_errmsg(c.db));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Refusal(shown + ": table " + table + ": " + sqlite_input_fault(c.db, rc));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/command_line.h"
+#include "console/message_text.h"
 #include "console/translation.h"
 #include "korvalis_print/command_line.h"
 #include "korvalis_print/output_file.h"
@@ -20,8 +21,13 @@ namespace {
 
 constexpr const char* kName = "korvalis-print";
 
+// No list korvalis prints comes near this (5000 rows are under 100 pages);
+// a stream past it is a runaway (a loop of form feeds), and its PDF would
+// grow by gigabytes and its page index by hundreds of megabytes.
+constexpr long kMostPages = 100000;
+
 int fail(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", kName, message.c_str());
+    console::print_message(kName, message);
     return 1;
 }
 
@@ -57,6 +63,20 @@ int convert(const korvalis_print::Request& request) {
     // Why the output cannot be made, other than a failed write (which the
     // output itself keeps, with the system's reason).
     std::string make_error;
+    long pages = 0;
+    // Each page counted on its way to the output; past the limit the
+    // interpreting stops and nothing is written.
+    const auto within_limit = [&](const PageSink& sink) -> PageSink {
+        return [&pages, sink, &make_error](const Page& page) {
+            if (++pages > kMostPages) {
+                make_error = console::format_text(_("the stream makes more than %ld pages, more than any list; "
+                                                    "nothing written"),
+                                                  kMostPages);
+                return false;
+            }
+            return sink(page);
+        };
+    };
     try {
         if (request.format == Format::pdf) {
             PdfPages pdf(request.paper, [&](const unsigned char* data, unsigned size) {
@@ -64,19 +84,19 @@ int convert(const korvalis_print::Request& request) {
             });
             std::string warning;
             make_error = pdf.start(warning);
-            if (!warning.empty()) std::fprintf(stderr, "%s: %s\n", kName, warning.c_str());
+            if (!warning.empty()) console::print_message(kName, warning);
             if (make_error.empty()) {
-                interpret_stream(source, [&](const Page& page) { return pdf.add(page); });
-                const std::string end = pdf.finish();
+                interpret_stream(source, within_limit([&](const Page& page) { return pdf.add(page); }));
+                const std::string end = make_error.empty() ? pdf.finish() : std::string();
                 if (!end.empty() && !out.error) make_error = end;
             }
         } else {
             std::string text;
-            interpret_stream(source, [&](const Page& page) {
+            interpret_stream(source, within_limit([&](const Page& page) {
                 text.clear();
                 append_page_text(text, page);
                 return append_output(out, text);
-            });
+            }));
         }
     } catch (const std::bad_alloc&) {
         make_error = _("out of memory");
@@ -94,8 +114,8 @@ int convert(const korvalis_print::Request& request) {
     if (!error.empty())
         return fail(console::format_text(_("cannot write %s: %s"), shown_name(written).c_str(), error.c_str()));
     if (written != request.output && !request.quiet)
-        std::fprintf(stderr, _("%s: %s exists; written to %s\n"), kName, request.output.c_str(),
-                     written.c_str());
+        std::fprintf(stderr, _("%s: %s exists; written to %s\n"), kName,
+                     console::printable_text(request.output).c_str(), console::printable_text(written).c_str());
     return 0;
 }
 

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "console/console.h"
+#include "console/message_text.h"
 #include "console/start_arguments.h"
 #include "console/translation.h"
 #include "magreader/reader.h"
@@ -39,7 +41,7 @@ const console::ProgramDescription kProgram = {
 // the terminal is given back and the reason is said, with a failing status.
 [[noreturn]] void fail(const char* what) {
     console::shutdown();
-    std::fprintf(stderr, "magreader: váratlan hiba: %s\n", what);
+    console::print_message("magreader", std::string("váratlan hiba: ") + what);
     std::exit(1);
 }
 }  // namespace

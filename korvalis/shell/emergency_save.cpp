@@ -1,11 +1,13 @@
 #include "korvalis/shell/emergency_save.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "console/console.h"
 #include "console/cp437_literal.h"
 #include "console/files.h"
+#include "console/message_text.h"
 #include "korvalis/database/recovery_copy.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/screen/screen.h"
@@ -15,7 +17,13 @@ void emergency_save(int) {
     keep_cell_being_typed();
     const std::string text = RecoveryCopy::report(RecoveryCopy::write_if_needed());
     if (text.empty()) return;
-    std::fputs(text.c_str(), stderr);
+    // One line a message: each made printable (a file name may hold anything).
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = console::printable_text(std::string_view(text).substr(start, end - start));
+        std::fprintf(stderr, "%s\n", line.c_str());
+        start = end + 1;
+    }
     std::fflush(stderr);
 }
 

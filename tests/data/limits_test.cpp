@@ -95,7 +95,7 @@ TEST_F(ExistingDatabase, OpenInKorvalisIsNotReplaced) {
     const int fd = open("KONYVTAR.KDT", O_RDONLY);
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
     EXPECT_EQ(run({"import", "in.csv", "-o", "KONYVTAR", "--force"}), 1);
-    EXPECT_NE(err.find("korvalis has this database open"), std::string::npos) << err;
+    EXPECT_NE(err.find("has this database open; close it there first"), std::string::npos) << err;
     EXPECT_EQ(read("KONYVTAR.KDT"), before);
     close(fd);
     EXPECT_EQ(run({"import", "in.csv", "-o", "KONYVTAR", "--force"}), 0) << err;

@@ -104,7 +104,7 @@ printf 'before\n' > limited.csv
 expect_refusal "export past ulimit -f" $? err "limited.csv: file too large"
 [ "$(cat limited.csv)" = before ] && ok "the old output stays" || fail "the old output was changed"
 (ulimit -f 4; "$kd" export KONYVTAR -o limited.sqlite) 2>err
-expect_refusal "SQLite export past ulimit -f" $? err "limited.sqlite:"
+expect_refusal "SQLite export past ulimit -f" $? err "limited.sqlite: file too large"
 "$kd" export KONYVTAR -o big.csv 2>/dev/null
 (ulimit -f 8; "$kd" import big.csv -o LIMITED) 2>err
 expect_refusal "import past ulimit -f" $? err "LIMITED.KDT: file too large"

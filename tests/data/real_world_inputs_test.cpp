@@ -171,7 +171,7 @@ TEST_F(Append, KeepsTheRowLimitAndTheLock) {
     ASSERT_EQ(flock(fd, LOCK_EX), 0);
     write("one.csv", "N\na\n");
     EXPECT_EQ(run({"import", "one.csv", "-o", "T", "--append"}), 1);
-    EXPECT_NE(err.find("korvalis has this database open"), std::string::npos) << err;
+    EXPECT_NE(err.find("has this database open; close it there first"), std::string::npos) << err;
     close(fd);
     EXPECT_EQ(read("T.KDT").size(), 4999u * 81);
 }

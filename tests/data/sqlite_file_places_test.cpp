@@ -93,7 +93,7 @@ TEST_F(SqliteFilePlaces, AnExportCutOffByTheDiskLeavesTheOldFileAndNoTemporary) 
     setrlimit(RLIMIT_FSIZE, &old_limit);
     signal(SIGXFSZ, old_handler);
     EXPECT_EQ(status, 1);
-    EXPECT_NE(err.find("SQLite"), std::string::npos) << err;
+    EXPECT_NE(err.find("k.sqlite: file too large"), std::string::npos) << err;
     EXPECT_EQ(read("k.sqlite"), "the old file");
     EXPECT_EQ(entries(), (std::vector<std::string>{"KONYVTAR.KDT", "KONYVTAR.KFO", "k.sqlite"}));
     // With room, the same export goes through.

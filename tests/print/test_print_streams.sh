@@ -4,7 +4,8 @@
 # are written out one at a time), a run killed in the middle of a PDF (no
 # half PDF under the output's name), a PDF asked for on a terminal
 # (refused), a full disk and a file size limit (a message, status 1,
-# nothing left behind).
+# nothing left behind), a runaway of millions of form feeds (refused past
+# 100,000 pages, memory bounded, nothing left).
 # The PDF of 300 MB takes minutes (about 55,000 pages through cairo), so
 # the PDF is measured on 30 MB unless PDF_MEGABYTES says otherwise; its
 # peak grows by about a hundred bytes a page (cairo's index of the pages).
@@ -53,6 +54,28 @@ if [ -x /usr/bin/time ]; then
 else
     echo "SKIP (memory): /usr/bin/time is not installed (package time)"
 fi
+
+# ---- a runaway stream of form feeds ---------------------------------------
+# 4 million form feeds would be 4 million pages: past 100,000 the stream is
+# refused with a message and status 1, memory stays below 64 MB, and no
+# PDF (nor half of one) is left.
+for format in pdf text; do
+    dir=$work/feeds-$format
+    mkdir -p "$dir"
+    start=$(date +%s)
+    head -c 4000000 /dev/zero | tr '\0' '\f' \
+        | if [ -x /usr/bin/time ]; then /usr/bin/time -f '%M' -o "$work/peak" "$print" -f "$format" -o "$dir/lista.$format"
+          else "$print" -f "$format" -o "$dir/lista.$format"; fi 2>"$dir/err"
+    status=${PIPESTATUS[2]}
+    peak_kb=$( [ -x /usr/bin/time ] && tail -1 "$work/peak" || echo 0)
+    echo "form feeds: 4,000,000 as $format: status $status, peak ${peak_kb} KB, $(( $(date +%s) - start )) s: $(cat "$dir/err")"
+    [ "$status" = 1 ] || fail "form feeds as $format: status $status"
+    grep -q "more than 100000 pages" "$dir/err" || fail "form feeds as $format: $(head -c 300 "$dir/err")"
+    [ "${PRINT_STREAMS_NO_MEMORY_BOUND:-0}" = 1 ] || [ "$peak_kb" -lt $((64 * 1024)) ] \
+        || fail "form feeds as $format: peak $peak_kb KB, not below 64 MB"
+    leftover=$(ls -A "$dir" | grep -v '^err$' || true)
+    [ -z "$leftover" ] || fail "form feeds as $format: left $leftover"
+done
 
 # ---- killed in the middle of a PDF ---------------------------------------
 # The stream stays open (more pages may come), so the run is caught half
