@@ -192,18 +192,41 @@ struct Writer {
 
     std::string cup(int column, int row) const { return tparam(caps.cup, term_row(row) - 1, column - 1); }
 
+    // A move along the current row from s.column to `column` without
+    // rewriting cells: a carriage return, a few steps left, a move right.
+    std::string along_row(int column) const {
+        std::string best;
+        auto consider = [&](const std::string& way) {
+            if (!way.empty() && (best.empty() || way.size() < best.size())) best = way;
+        };
+        if (column == 1) consider(caps.cr);
+        if (column < s.column && s.column - column <= 4 && !caps.cub1.empty()) {
+            std::string left;
+            for (int k = column; k < s.column; ++k) left += caps.cub1;
+            consider(left);
+        }
+        if (column > s.column && !caps.cuf.empty()) consider(tparam(caps.cuf, column - s.column));
+        return best;
+    }
+
     // Moves the cursor to (column, row): the cheapest of an absolute move,
-    // a carriage return, a move to the right, and (a few cells to the right)
-    // writing the cells in between again when they show in the current style.
+    // a move along the row (or to another row in the same column, then
+    // along it), and (a few cells to the right) writing the cells in
+    // between again when they show in the current style.
     void move_to(int column, int row) {
         if (s.row == row && s.column == column) return;
         std::string best = cup(column, row);
-        if (s.row == row && s.column >= 1 && s.column != column) {
-            if (column == 1 && !caps.cr.empty() && caps.cr.size() < best.size()) best = caps.cr;
-            if (column > s.column && !caps.cuf.empty()) {
-                std::string right = tparam(caps.cuf, column - s.column);
-                if (!right.empty() && right.size() < best.size()) best = right;
+        if (s.row >= 1 && s.row != row && s.column >= 1 && !caps.vpa.empty()) {
+            std::string down = tparam(caps.vpa, term_row(row) - 1);
+            if (column != s.column) {
+                std::string along = along_row(column);
+                down = along.empty() ? std::string() : down + along;
             }
+            if (!down.empty() && down.size() < best.size()) best = down;
+        }
+        if (s.row == row && s.column >= 1 && s.column != column) {
+            std::string along = along_row(column);
+            if (!along.empty() && along.size() < best.size()) best = along;
             if (s.column < column && column <= screen_columns + 1 && s.style_known) {
                 std::string gap;
                 bool ok = true;
@@ -691,6 +714,8 @@ Caps xterm_caps() {
     c.ech = "\x1b[%p1%dX";
     c.cuf = "\x1b[%p1%dC";
     c.cr = "\r";
+    c.cub1 = "\b";
+    c.vpa = "\x1b[%i%p1%dd";
     c.civis = "\x1b[?25l";
     c.cnorm = "\x1b[?12l\x1b[?25h";
     c.ss = "\x1b[%p1%d q";

@@ -145,24 +145,24 @@ TEST_F(RenderDiff, NothingChangedSendsNothing) { EXPECT_EQ(again(), ""); }
 
 TEST_F(RenderDiff, OneCellIsOneMoveAndOneCharacter) {
     page.set(10, 5, 'A', 0x07);
-    EXPECT_EQ(again(), "\x1b[5;10HA\x1b[1;1H");
+    EXPECT_EQ(again(), "\x1b[5;10HA\x1b[1d\r");
 }
 
 TEST_F(RenderDiff, AdjacentCellsNeedNoSecondMove) {
     page.set(10, 5, 'A', 0x07);
     page.set(11, 5, 'B', 0x07);
-    EXPECT_EQ(again(), "\x1b[5;10HAB\x1b[1;1H");
+    EXPECT_EQ(again(), "\x1b[5;10HAB\x1b[1d\r");
 }
 
 TEST_F(RenderDiff, ShortGapIsRewrittenLongGapSkipped) {
     page.set(10, 5, 'A', 0x07);
     page.set(12, 5, 'B', 0x07);
     page.set(40, 5, 'C', 0x07);  // far away: a move to the right is cheaper
-    page.set(1, 5, 'D', 0x07);   // back to the first column: a carriage return
-    EXPECT_EQ(again(), "\x1b[5;1HD\x1b[8CA B\x1b[27CC\x1b[1;1H");
+    page.set(1, 5, 'D', 0x07);   // in the first column, as the cursor: a row move
+    EXPECT_EQ(again(), "\x1b[5dD\x1b[8CA B\x1b[27CC\x1b[1d\r");
     caps.cuf.clear();            // a terminal without it: the absolute move
     page.set(60, 5, 'E', 0x07);
-    EXPECT_EQ(again(), "\x1b[5;60HE\x1b[1;1H");
+    EXPECT_EQ(again(), "\x1b[5;60HE\x1b[1d\r");
 }
 
 TEST_F(RenderDiff, HighlightBarIsOneMoveOneColourChangeAndTheText) {
@@ -171,28 +171,28 @@ TEST_F(RenderDiff, HighlightBarIsOneMoveOneColourChangeAndTheText) {
     again();
     for (int i = 0; i < 20; ++i) page.set(30 + i, 8, static_cast<uint8_t>(item[static_cast<size_t>(i)]), 0x70);
     std::string out = again();
-    EXPECT_EQ(out, "\x1b[8;30H\x1b[30m\x1b[47m" + item + "\x1b[1;1H");
+    EXPECT_EQ(out, "\x1b[8;30H\x1b[30m\x1b[47m" + item + "\x1b[1d\r");
     EXPECT_LT(out.size(), 64u);
 }
 
 TEST_F(RenderDiff, DroppingBoldResetsAttributes) {
     page.set(1, 2, 'X', 0x0F);
-    EXPECT_EQ(again(), "\x1b[2;1H\x1b[97mX\x1b[1;1H");
+    EXPECT_EQ(again(), "\x1b[2d\x1b[97mX\x1b[1d\r");
     page.set(2, 2, 'Y', 0x1F);
     page.set(3, 2, 'Z', 0x87);
-    EXPECT_EQ(again(), "\x1b[2;2H\x1b[44mY\x1b[5m\x1b[37m\x1b[40mZ\x1b[1;1H");
+    EXPECT_EQ(again(), "\x1b[2;2H\x1b[44mY\x1b[5m\x1b[37m\x1b[40mZ\x1b[1d\r");
     caps.colors = 8;  // bright as bold: turning it off needs sgr0
     terminal::invalidate(shown);
     again();
     page.set(2, 2, 'Y', 0x07);
-    EXPECT_EQ(again(), "\x1b[2;2H\x1b(B\x1b[m\x1b[37m\x1b[40mY\x1b[1;1H");
+    EXPECT_EQ(again(), "\x1b[2;2H\x1b(B\x1b[m\x1b[37m\x1b[40mY\x1b[1d\r");
 }
 
 TEST_F(RenderDiff, BlanksOnlyNeedTheBackground) {
     page.set(5, 3, 'a', 0x1E);
     page.set(6, 3, ' ', 0x17);  // other foreground, same background: no change
     page.set(7, 3, 'b', 0x1E);
-    EXPECT_EQ(again(), "\x1b[3;5H\x1b[93m\x1b[44ma b\x1b[1;1H");
+    EXPECT_EQ(again(), "\x1b[3;5H\x1b[93m\x1b[44ma b\x1b[1d\r");
 }
 
 TEST_F(RenderDiff, CursorMovesHidesAndChangesShape) {
