@@ -67,7 +67,15 @@ bool erasable(const Style& st, const Caps& caps) {
     return !st.reverse && !st.underline && (caps.bce || st.bg < 0);
 }
 
+// A band of page rows that the terminal scrolls by `shift` lines (up when
+// positive); no scroll when shift is 0.
+struct ScrollPlan {
+    int top = 0, bottom = 0, shift = 0;
+};
+
 struct Writer {
+    static constexpr int max_ordered = 4;  // rows whose order is chosen
+
     const Caps& caps;
     Shown& s;
     std::string& out;
@@ -184,18 +192,41 @@ struct Writer {
 
     std::string cup(int column, int row) const { return tparam(caps.cup, term_row(row) - 1, column - 1); }
 
+    // A move along the current row from s.column to `column` without
+    // rewriting cells: a carriage return, a few steps left, a move right.
+    std::string along_row(int column) const {
+        std::string best;
+        auto consider = [&](const std::string& way) {
+            if (!way.empty() && (best.empty() || way.size() < best.size())) best = way;
+        };
+        if (column == 1) consider(caps.cr);
+        if (column < s.column && s.column - column <= 4 && !caps.cub1.empty()) {
+            std::string left;
+            for (int k = column; k < s.column; ++k) left += caps.cub1;
+            consider(left);
+        }
+        if (column > s.column && !caps.cuf.empty()) consider(tparam(caps.cuf, column - s.column));
+        return best;
+    }
+
     // Moves the cursor to (column, row): the cheapest of an absolute move,
-    // a carriage return, a move to the right, and (a few cells to the right)
-    // writing the cells in between again when they show in the current style.
+    // a move along the row (or to another row in the same column, then
+    // along it), and (a few cells to the right) writing the cells in
+    // between again when they show in the current style.
     void move_to(int column, int row) {
         if (s.row == row && s.column == column) return;
         std::string best = cup(column, row);
-        if (s.row == row && s.column >= 1 && s.column != column) {
-            if (column == 1 && !caps.cr.empty() && caps.cr.size() < best.size()) best = caps.cr;
-            if (column > s.column && !caps.cuf.empty()) {
-                std::string right = tparam(caps.cuf, column - s.column);
-                if (!right.empty() && right.size() < best.size()) best = right;
+        if (s.row >= 1 && s.row != row && s.column >= 1 && !caps.vpa.empty()) {
+            std::string down = tparam(caps.vpa, term_row(row) - 1);
+            if (column != s.column) {
+                std::string along = along_row(column);
+                down = along.empty() ? std::string() : down + along;
             }
+            if (!down.empty() && down.size() < best.size()) best = down;
+        }
+        if (s.row == row && s.column >= 1 && s.column != column) {
+            std::string along = along_row(column);
+            if (!along.empty() && along.size() < best.size()) best = along;
             if (s.column < column && column <= screen_columns + 1 && s.style_known) {
                 std::string gap;
                 bool ok = true;
@@ -452,9 +483,10 @@ struct Writer {
     // When a band of rows now shows what the rows one to three below (shift
     // +1..+3) or above (shift -1..-3) showed, the terminal scrolls that band
     // and the cell diff afterwards sends little more than the lines that
-    // came in: a list moved a line by a key, or three by a wheel step.
-    void scroll_moved_band() {
-        if (caps.csr.empty() || caps.ind.empty() || caps.ri.empty()) return;
+    // came in: a list moved a line by a key, or three by a wheel step. The
+    // band and the shift, or a shift of 0 when no scroll pays.
+    ScrollPlan plan_scroll() const {
+        if (caps.csr.empty() || caps.ind.empty() || caps.ri.empty()) return {};
         // Scrolling costs a few sequences and a repainted line for each line
         // that comes in: worth it only when it saves more cells than that.
         int best_gain = 0, best_shift = 0, best_first = 0, best_last = 0;
@@ -482,22 +514,19 @@ struct Writer {
                 }
             }
         }
-        if (best_gain <= 0) return;
+        if (best_gain <= 0) return {};
         // The terminal's band: the rows that move and the ones they leave.
-        int top = best_shift > 0 ? best_first : best_first + best_shift;
-        int bottom = best_shift > 0 ? best_last + best_shift : best_last;
-        scroll_rows(top, bottom, best_shift);
+        ScrollPlan plan;
+        plan.top = best_shift > 0 ? best_first : best_first + best_shift;
+        plan.bottom = best_shift > 0 ? best_last + best_shift : best_last;
+        plan.shift = best_shift;
+        return plan;
     }
 
     // In a window one row short, the page row on the terminal's first row:
     // the spare row stays hidden until the cursor or a change stands on it;
     // then the other edge row goes until the same happens there.
     int choose_view_top(bool full) const {
-        auto changed = [&](int row) {
-            for (int c = 1; c <= screen_columns; ++c)
-                if (!cell_shown(c, row)) return true;
-            return false;
-        };
         console::ViewStep step;
         step.window_rows = frame.term_rows;
         step.spare_row = frame.spare_row;
@@ -507,8 +536,8 @@ struct Writer {
         step.cursor_row = frame.cursor_row;
         step.requested_top = frame.requested_view_top;
         if (!full && frame.term_rows < screen_rows) {
-            step.top_row_changed = changed(1);
-            step.bottom_row_changed = changed(screen_rows);
+            step.top_row_changed = row_changed(1);
+            step.bottom_row_changed = row_changed(screen_rows);
         }
         return console::next_view_top(step);
     }
@@ -541,6 +570,114 @@ struct Writer {
         s.column = 1;
         row_erased(fresh);
         if (frame.term_columns > screen_columns) paint_border_beside(fresh);
+    }
+
+    bool row_changed(int row) const {
+        for (int c = 1; c <= screen_columns; ++c)
+            if (!cell_shown(c, row)) return true;
+        return false;
+    }
+
+    // Bytes that writing `rows` in this order and placing the cursor would
+    // send from the present state; nothing is recorded.
+    // Changed rows from `first` to `last` into rows (page order); the
+    // count, or -1 when there are more than max.
+    int changed_rows(int first, int last, int* rows, int max) const {
+        int count = 0;
+        for (int r = first; r <= last; ++r) {
+            if (!row_changed(r)) continue;
+            if (count == max) return -1;
+            rows[count++] = r;
+        }
+        return count;
+    }
+
+    // Bytes that `steps` would send from the present state; nothing is
+    // recorded.
+    template <typename Steps>
+    size_t trial(Steps steps) const {
+        Shown copy = s;
+        std::string bytes;
+        Writer sim{caps, copy, bytes, frame};
+        steps(sim);
+        return bytes.size();
+    }
+
+    // The rows in the order that costs fewest bytes to write them, place
+    // the cursor and (after a scroll, next_row > 0) come back to where the
+    // scroll starts: a reader scrolls line after line, and the next step
+    // begins there.
+    void best_order(int* rows, int count, int next_row) const {
+        if (count < 2) return;
+        auto cost = [&](const int* order) {
+            return trial([&](Writer& sim) {
+                for (int i = 0; i < count; ++i) sim.write_row(order[i]);
+                sim.finish(next_row);
+            });
+        };
+        int best[max_ordered];
+        std::copy(rows, rows + count, best);
+        size_t best_cost = cost(rows);
+        while (std::next_permutation(rows, rows + count)) {
+            size_t c = cost(rows);
+            if (c < best_cost) {
+                best_cost = c;
+                std::copy(rows, rows + count, best);
+            }
+        }
+        std::copy(best, best + count, rows);
+    }
+
+    // The cursor placed, and for the cost of an order the move to next_row.
+    void finish(int next_row) {
+        cursor();
+        if (next_row > 0 && !frame.cursor_visible) move_to(1, next_row);
+    }
+
+    // Scrolls the band of the plan and sends every changed row. A step
+    // that changes a few rows (a scrolled-in line and a line counter) takes
+    // them in the order that costs the fewest cursor moves and colour
+    // changes, the rows outside the band before or after the scroll, as is
+    // cheaper. Any more rows go from top to bottom, where that order is as
+    // good as any.
+    void scroll_and_write(const ScrollPlan& plan) {
+        int outside[max_ordered];
+        int n_outside = 0;
+        if (plan.shift != 0) {
+            int above = changed_rows(first_row(), plan.top - 1, outside, max_ordered);
+            int below = above < 0 ? -1
+                                  : changed_rows(plan.bottom + 1, last_row(), outside + above,
+                                                 max_ordered - above);
+            n_outside = above < 0 || below < 0 ? -1 : above + below;
+            int scroll_row = plan.shift > 0 ? plan.bottom : plan.top;
+            if (n_outside > 0) {
+                size_t after = trial([&](Writer& sim) { sim.scroll_then_rows(plan, scroll_row); });
+                size_t before = trial([&](Writer& sim) {
+                    for (int i = 0; i < n_outside; ++i) sim.write_row(outside[i]);
+                    sim.scroll_then_rows(plan, scroll_row);
+                });
+                if (before < after)
+                    for (int i = 0; i < n_outside; ++i) write_row(outside[i]);
+            }
+            scroll_then_rows(plan, scroll_row, false);
+            return;
+        }
+        scroll_then_rows(plan, 0, false);
+    }
+
+    // The scroll of the plan (when it has one), then the changed rows in
+    // the best order; `finishing` places the cursor as a trial does.
+    void scroll_then_rows(const ScrollPlan& plan, int next_row, bool finishing = true) {
+        if (plan.shift != 0) scroll_rows(plan.top, plan.bottom, plan.shift);
+        int rows[max_ordered];
+        int count = changed_rows(first_row(), last_row(), rows, max_ordered);
+        if (count < 0) {
+            for (int r = first_row(); r <= last_row(); ++r) write_row(r);
+        } else {
+            best_order(rows, count, next_row);
+            for (int i = 0; i < count; ++i) write_row(rows[i]);
+        }
+        if (finishing) finish(next_row);
     }
 
     void cursor() {
@@ -577,6 +714,8 @@ Caps xterm_caps() {
     c.ech = "\x1b[%p1%dX";
     c.cuf = "\x1b[%p1%dC";
     c.cr = "\r";
+    c.cub1 = "\b";
+    c.vpa = "\x1b[%i%p1%dd";
     c.civis = "\x1b[?25l";
     c.cnorm = "\x1b[?12l\x1b[?25h";
     c.ss = "\x1b[%p1%d q";
@@ -663,11 +802,11 @@ void render(const Caps& caps, Shown& shown, const Frame& given, std::string& out
         w.clear_page();
         shown.small = false;
         shown.mono = frame.mono;
+        w.scroll_and_write({});
     } else {
         w.switch_view(view_top);
-        w.scroll_moved_band();
+        w.scroll_and_write(w.plan_scroll());
     }
-    for (int r = w.first_row(); r <= w.last_row(); ++r) w.write_row(r);
     // The hidden row is kept as the page had it, so that a change there is seen.
     for (int r = 1; r <= screen_rows; ++r)
         if (r < w.first_row() || r > w.last_row())

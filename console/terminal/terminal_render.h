@@ -21,6 +21,8 @@ struct Caps {
     std::string ech;                       // erase %p1 characters, the cursor stays
     std::string cuf;                       // cursor %p1 columns right
     std::string cr;                        // cursor to the first column
+    std::string cub1;                      // cursor one column left
+    std::string vpa;                       // cursor to row %p1 (from 0), same column
     std::string civis, cnorm;              // cursor off / on
     std::string ss;                        // DECSCUSR cursor style, empty when unknown
     std::string smcup, rmcup;              // enter / leave the alternate screen

@@ -61,6 +61,8 @@ Caps load_caps() {
     c.ech = cap("ech");
     c.cuf = cap("cuf");
     c.cr = cap("cr");
+    c.cub1 = cap("cub1");
+    c.vpa = cap("vpa");
     c.civis = cap("civis");
     c.cnorm = cap("cnorm");
     c.ss = cap("Ss");

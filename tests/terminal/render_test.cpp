@@ -145,24 +145,24 @@ TEST_F(RenderDiff, NothingChangedSendsNothing) { EXPECT_EQ(again(), ""); }
 
 TEST_F(RenderDiff, OneCellIsOneMoveAndOneCharacter) {
     page.set(10, 5, 'A', 0x07);
-    EXPECT_EQ(again(), "\x1b[5;10HA\x1b[1;1H");
+    EXPECT_EQ(again(), "\x1b[5;10HA\x1b[1d\r");
 }
 
 TEST_F(RenderDiff, AdjacentCellsNeedNoSecondMove) {
     page.set(10, 5, 'A', 0x07);
     page.set(11, 5, 'B', 0x07);
-    EXPECT_EQ(again(), "\x1b[5;10HAB\x1b[1;1H");
+    EXPECT_EQ(again(), "\x1b[5;10HAB\x1b[1d\r");
 }
 
 TEST_F(RenderDiff, ShortGapIsRewrittenLongGapSkipped) {
     page.set(10, 5, 'A', 0x07);
     page.set(12, 5, 'B', 0x07);
     page.set(40, 5, 'C', 0x07);  // far away: a move to the right is cheaper
-    page.set(1, 5, 'D', 0x07);   // back to the first column: a carriage return
-    EXPECT_EQ(again(), "\x1b[5;1HD\x1b[8CA B\x1b[27CC\x1b[1;1H");
+    page.set(1, 5, 'D', 0x07);   // in the first column, as the cursor: a row move
+    EXPECT_EQ(again(), "\x1b[5dD\x1b[8CA B\x1b[27CC\x1b[1d\r");
     caps.cuf.clear();            // a terminal without it: the absolute move
     page.set(60, 5, 'E', 0x07);
-    EXPECT_EQ(again(), "\x1b[5;60HE\x1b[1;1H");
+    EXPECT_EQ(again(), "\x1b[5;60HE\x1b[1d\r");
 }
 
 TEST_F(RenderDiff, HighlightBarIsOneMoveOneColourChangeAndTheText) {
@@ -171,28 +171,28 @@ TEST_F(RenderDiff, HighlightBarIsOneMoveOneColourChangeAndTheText) {
     again();
     for (int i = 0; i < 20; ++i) page.set(30 + i, 8, static_cast<uint8_t>(item[static_cast<size_t>(i)]), 0x70);
     std::string out = again();
-    EXPECT_EQ(out, "\x1b[8;30H\x1b[30m\x1b[47m" + item + "\x1b[1;1H");
+    EXPECT_EQ(out, "\x1b[8;30H\x1b[30m\x1b[47m" + item + "\x1b[1d\r");
     EXPECT_LT(out.size(), 64u);
 }
 
 TEST_F(RenderDiff, DroppingBoldResetsAttributes) {
     page.set(1, 2, 'X', 0x0F);
-    EXPECT_EQ(again(), "\x1b[2;1H\x1b[97mX\x1b[1;1H");
+    EXPECT_EQ(again(), "\x1b[2d\x1b[97mX\x1b[1d\r");
     page.set(2, 2, 'Y', 0x1F);
     page.set(3, 2, 'Z', 0x87);
-    EXPECT_EQ(again(), "\x1b[2;2H\x1b[44mY\x1b[5m\x1b[37m\x1b[40mZ\x1b[1;1H");
+    EXPECT_EQ(again(), "\x1b[2;2H\x1b[44mY\x1b[5m\x1b[37m\x1b[40mZ\x1b[1d\r");
     caps.colors = 8;  // bright as bold: turning it off needs sgr0
     terminal::invalidate(shown);
     again();
     page.set(2, 2, 'Y', 0x07);
-    EXPECT_EQ(again(), "\x1b[2;2H\x1b(B\x1b[m\x1b[37m\x1b[40mY\x1b[1;1H");
+    EXPECT_EQ(again(), "\x1b[2;2H\x1b(B\x1b[m\x1b[37m\x1b[40mY\x1b[1d\r");
 }
 
 TEST_F(RenderDiff, BlanksOnlyNeedTheBackground) {
     page.set(5, 3, 'a', 0x1E);
     page.set(6, 3, ' ', 0x17);  // other foreground, same background: no change
     page.set(7, 3, 'b', 0x1E);
-    EXPECT_EQ(again(), "\x1b[3;5H\x1b[93m\x1b[44ma b\x1b[1;1H");
+    EXPECT_EQ(again(), "\x1b[3;5H\x1b[93m\x1b[44ma b\x1b[1d\r");
 }
 
 TEST_F(RenderDiff, CursorMovesHidesAndChangesShape) {
@@ -316,6 +316,53 @@ TEST(RenderScroll, AListMovedSendsTheNewLinesNotThePage) {
             EXPECT_LT(out.size(), tc.most_bytes) << "sent " << out.size() << " bytes";
         }
     }
+}
+
+// A reader's step: the text band scrolls one line, the new line comes in at
+// the bottom in its own colour and a line counter above the band changes.
+// The rows are sent in the order that moves the cursor least over a run of
+// steps (the next step scrolls where this one did).
+TEST(RenderScroll, AReaderStepSendsLittleMoreThanItsLineAndCounter) {
+    Caps caps = terminal::xterm_caps();
+    Page page;
+    Shown shown;
+    Model model(80, 25);
+    Frame f = frame_of(page);
+    f.cursor_visible = false;
+    auto line_text = [](int n) {
+        // Prose and empty lines, as an article has them.
+        return n % 3 == 2 ? std::string() : "Line " + std::to_string(n) + " of the article, with words in it.";
+    };
+    auto show = [&](int top) {
+        for (int r = 12; r <= 22; ++r) {
+            std::string t = line_text(top + r - 12);
+            for (int c = 1; c <= 80; ++c)
+                page.set(c, r, c <= static_cast<int>(t.size()) ? static_cast<uint8_t>(t[c - 1]) : ' ', 0x0F);
+        }
+        std::string counter = std::to_string(top + 10);
+        for (int i = 0; i < 3; ++i)
+            page.set(44 + i, 10, i < static_cast<int>(counter.size()) ? static_cast<uint8_t>(counter[i]) : ' ', 0x07);
+    };
+    show(1);
+    std::string out;
+    terminal::render(caps, shown, f, out);
+    model.feed(out);
+    size_t sent = 0, text = 0;
+    const int steps = 30;
+    for (int top = 2; top < 2 + steps; ++top) {
+        show(top);
+        out.clear();
+        terminal::render(caps, shown, f, out);
+        model.feed(out);
+        expect_screen(model, f, caps);
+        sent += out.size();
+        text += line_text(top + 10).size();
+    }
+    // The scroll, the counter's digit, two moves and the colours between
+    // them: about 20 bytes a step beside the text (a top-to-bottom order
+    // sends over 24).
+    double overhead = static_cast<double>(sent - text) / steps;
+    EXPECT_LT(overhead, 22.0) << "sent " << sent << " bytes for " << text << " bytes of text";
 }
 
 TEST(RenderModel, RandomChangesEndUpOnTheScreen) {

@@ -110,6 +110,10 @@ struct Model {
             } else if (b == '\n') {
                 line_feed();
                 ++i;
+            } else if (b == '\b') {
+                if (x > 0) --x;
+                wrap_pending = false;
+                ++i;
             } else if (b == '\r') {
                 x = 0;
                 wrap_pending = false;
@@ -146,6 +150,11 @@ struct Model {
                     y = (params.size() > 0 && params[0] > 0 ? params[0] : 1) - 1;
                     x = (params.size() > 1 && params[1] > 0 ? params[1] : 1) - 1;
                     if (y >= rows || x >= cols) fail("cursor moved outside the terminal");
+                    wrap_pending = false;
+                    break;
+                case 'd':  // to a row, the column stays
+                    y = (params[0] > 0 ? params[0] : 1) - 1;
+                    if (y >= rows) fail("cursor moved outside the terminal");
                     wrap_pending = false;
                     break;
                 case 'm':
