@@ -9,7 +9,7 @@
 #include "korvalis/model/database.h"
 #include "korvalis/database/database_guard.h"
 #include "korvalis/database/database_load.h"
-#include "korvalis/database/database_management.h"
+#include "korvalis/database/identifier_dialog.h"
 #include "korvalis/model/remembered_inputs.h"
 #include "korvalis/database/storage_texts.h"
 #include "korvalis/input/line_editor.h"
