@@ -84,6 +84,7 @@ public:
         if (!stopped_ && !page_.lines.empty()) hand_over();
         return !stopped_;
     }
+    bool stopped() const { return stopped_; }
 
 private:
     void initialise() {
@@ -329,6 +330,9 @@ bool interpret_stream(const StreamSource& source, const PageSink& sink, const In
     std::string carried;
     std::string_view piece;
     while (source(piece)) {
+        // A stopped printer takes nothing more: the rest of the stream
+        // would only pile up in `carried`.
+        if (printer.stopped()) return false;
         if (piece.empty()) continue;
         if (carried.empty()) {
             const size_t used = printer.feed(piece);

@@ -191,4 +191,18 @@ TEST(PrinterInterpreter, EscapeLengths) {
     }
 }
 
+// Once the sink refuses a page (a page limit, a failed write) the stream is
+// read no further: its rest would otherwise pile up, a cut-off sequence
+// waiting for more, as long as the stream lasts.
+TEST(PrinterInterpreter, ARefusedPageEndsTheReading) {
+    size_t pieces = 0;
+    const StreamSource source = [&](std::string_view& piece) {
+        if (++pieces > 1000) return false;
+        piece = "\f\x1B";  // a page, then a sequence cut off by the piece's end
+        return true;
+    };
+    EXPECT_FALSE(interpret_stream(source, [](const Page&) { return false; }));
+    EXPECT_LE(pieces, 2u);
+}
+
 }  // namespace

@@ -39,7 +39,9 @@ if [ -x /usr/bin/time ]; then
         [ "$format" = pdf ] && size_mb=$pdf_megabytes
         bytes=$((size_mb * 1024 * 1024))
         start=$(date +%s)
-        yes "$(cat "$page")" | head -c "$bytes" \
+        # yes ends each copy with a line feed: the page without its form
+        # feed fills the 66 lines of the form with it, one page a copy.
+        yes "$(head -c -1 "$page")" | head -c "$bytes" \
             | /usr/bin/time -f '%M' -o "$work/peak" "$print" -f "$format" >"$work/out.$format" 2>"$work/err"
         status=${PIPESTATUS[2]}  # yes itself ends by SIGPIPE
         peak_kb=$(tail -1 "$work/peak")
