@@ -89,8 +89,10 @@ LastPress last_press;
 
 bool second_of_double_click(const MousePress& press) {
     const MousePress& first = last_press.press;
-    return press.time_ms >= 0 && first.time_ms >= 0 && press.button == first.button &&
-           press.button != MouseButton::wheel_up && press.button != MouseButton::wheel_down &&
+    // Only the left button: the right one is Esc wherever it lands, and two
+    // of them are meant as two.
+    return press.time_ms >= 0 && first.time_ms >= 0 && press.button == MouseButton::left &&
+           first.button == MouseButton::left &&
            press.column == first.column && press.row == first.row &&
            press.time_ms - first.time_ms <= double_click_ms;
 }

@@ -104,8 +104,8 @@ private:
 // The keys a press means on the active screen (a page with no screen
 // published: the right button is Esc, nothing else means anything).
 //
-// The second press of a double click (the same button on the same cell
-// within double_click_ms) means nothing when the first one opened or closed
+// The second press of a left double click (on the same cell within
+// double_click_ms) means nothing when the first one opened or closed
 // a window: it was aimed at the window the first one left, so it never
 // undoes what the first one did (closes the window a menu entry opened).
 KeyList translate_press(const MousePress& press);
