@@ -52,8 +52,9 @@ void mark_text() {
         map.outside = {console::plain_key(ascii::esc)};
         for (int x = 1; x <= width; ++x) {
             const int to = std::min(x, longest);
-            map.add_spot(x, w + 2, x, w + 2,
-                         to == n ? console::KeyList{console::plain_key(ascii::enter)} : console::steps(n, to, left, right));
+            const console::KeyList keys =
+                to == n ? console::KeyList{console::plain_key(ascii::enter)} : console::steps(n, to, left, right);
+            map.add_spot(x, w + 2, x, w + 2, keys);
         }
         if (n > 0) map.wheel_up = {left};
         if (n < longest) map.wheel_down = {right};

@@ -6,6 +6,7 @@
 
 #include "console/keys.h"
 #include "console/video.h"
+#include "korvalis/screen/hint_mouse.h"
 #include "korvalis/screen/message_window.h"
 
 namespace {
@@ -107,8 +108,8 @@ void add_answers(console::MouseMap& map, const MessageWindow& w) {
         while (end + 1 < close && !separator(end + 1)) ++end;
         std::string word;
         for (int k = c; k <= end; ++k) word += static_cast<char>(console::cell_char(k, w.row));
-        if (word == "I" || word == "N") map.add_spot(c, w.row, end, w.row, {console::plain_key(static_cast<uint8_t>(word[0]))});
-        else if (word == "Esc") map.add_spot(c, w.row, end, w.row, {console::plain_key(console::ascii::esc)});
+        console::PcKey key;
+        if (key_named(word, false, key)) map.add_spot(c, w.row, end, w.row, {key});
         c = end + 1;
     }
 }

@@ -17,26 +17,6 @@ constexpr int hint_row = 25;
 uint8_t char_at(int column) { return console::cell_char(column, hint_row); }
 bool key_cell(int column) { return (console::cell_attr(column, hint_row) & 0x0F) == HelpLineTable::yellow; }
 
-// The key of one name; `ctrl` after "Ctrl+" in the same stretch.
-bool key_of(const std::string& name, bool ctrl, console::PcKey& key) {
-    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
-        key = console::plain_key(static_cast<uint8_t>(ctrl ? name[0] - '@' : name[0]));
-        return true;
-    }
-    for (const HelpLineTable::KeyName& k : HelpLineTable::key_names) {
-        if (k.name != name) continue;
-        if (!ctrl) {
-            key = console::PcKey{k.extended, k.code};
-            return true;
-        }
-        if (k.extended && k.code == console::scan::home) key = console::extended_key(console::scan::ctrl_home);
-        else if (k.extended && k.code == console::scan::end) key = console::extended_key(console::scan::ctrl_end);
-        else return false;
-        return true;
-    }
-    return false;
-}
-
 struct Found {
     int left, right;
     console::PcKey key;
@@ -55,20 +35,18 @@ std::vector<Found> names_in(int left, int right) {
         while (end < right && char_at(end + 1) != ' ' && char_at(end + 1) != ',') ++end;
         std::string name;
         for (int k = c; k <= end; ++k) name += static_cast<char>(char_at(k));
-        int start = c;
         if (name.compare(0, HelpLineTable::ctrl_prefix.size(), HelpLineTable::ctrl_prefix) == 0) {
             ctrl = true;
             name.erase(0, HelpLineTable::ctrl_prefix.size());
-            start += static_cast<int>(HelpLineTable::ctrl_prefix.size());
         }
         console::PcKey key;
-        if (!name.empty() && key_of(name, ctrl, key)) {
+        if (!name.empty() && key_named(name, ctrl, key)) {
             // "Del,←-töröl": the arrow beside Del is the key that deletes
             // backwards, not the cursor's.
             if (key == console::extended_key(console::scan::left) && !found.empty() &&
                 found.back().key == console::extended_key(console::scan::del))
                 key = console::plain_key(console::ascii::backspace);
-            found.push_back(Found{start, end, key});
+            found.push_back(Found{c, end, key});
         }
         c = end + 1;
     }
@@ -104,6 +82,25 @@ void add_hint_row(console::MouseMap& map) {
         }
         c = right + 1;
     }
+}
+
+bool key_named(const std::string& name, bool ctrl, console::PcKey& key) {
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+        key = console::plain_key(static_cast<uint8_t>(ctrl ? name[0] - '@' : name[0]));
+        return true;
+    }
+    for (const HelpLineTable::KeyName& k : HelpLineTable::key_names) {
+        if (k.name != name) continue;
+        if (!ctrl) {
+            key = console::PcKey{k.extended, k.code};
+            return true;
+        }
+        if (k.extended && k.code == console::scan::home) key = console::extended_key(console::scan::ctrl_home);
+        else if (k.extended && k.code == console::scan::end) key = console::extended_key(console::scan::ctrl_end);
+        else return false;
+        return true;
+    }
+    return false;
 }
 
 void take_hint_row_clicks() { console::set_base_mouse_map(add_hint_row); }

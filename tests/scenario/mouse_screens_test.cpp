@@ -77,6 +77,12 @@ TEST_F(MouseReader, AClickOpensAnArticleAndTheWheelScrollsThreeLines) {
     EXPECT_EQ(menu_mouse, menu_keys) << "first difference at " << first_difference(menu_mouse, menu_keys);
     // A click beside the menu's entries does nothing.
     EXPECT_EQ(after({click_at(5, 8)}), after({}));
+    // The wheel moves the menu's bar as the arrows do.
+    const std::string wheel_keys =
+        after({down, down, headless::ext(console::scan::up), headless::key(console::ascii::enter)});
+    const std::string by_wheel = after({headless::wheel(false, 40, 20), headless::wheel(false, 40, 20),
+                                        headless::wheel(true, 40, 20), headless::key(console::ascii::enter)});
+    EXPECT_EQ(by_wheel, wheel_keys) << "first difference at " << first_difference(by_wheel, wheel_keys);
 }
 
 TEST(MouseScreens, AKeyNameInTheHintRowIsThatKey) {
