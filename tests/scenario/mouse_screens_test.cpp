@@ -54,6 +54,14 @@ TEST(MouseScreens, APullDownEntryByClicksIsItsLetterArrowsAndEnter) {
     EXPECT_EQ(korvalis_after({headless::key(' '), headless::key('o'), click_at(10, 15)}).screen, esc.screen);
     EXPECT_EQ(korvalis_after({headless::key(' '), headless::key('o'), headless::right_click_at(60, 5)}).screen,
               esc.screen);
+    // The wheel moves the bar, not past the first entry.
+    const ScriptKey down = headless::ext(console::scan::down), up = headless::ext(console::scan::up);
+    const ShellRun moved = korvalis_after({headless::key(' '), headless::key('o'), down, down, up});
+    EXPECT_EQ(korvalis_after({headless::key(' '), headless::key('o'), headless::wheel(true, 60, 5),
+                              headless::wheel(false, 60, 5), headless::wheel(false, 60, 5),
+                              headless::wheel(true, 60, 5)})
+                  .screen,
+              moved.screen);
 }
 
 class MouseReader : public MagreaderFixture {};
