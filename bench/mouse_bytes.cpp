@@ -22,13 +22,17 @@ namespace {
 
 using bench::Program;
 
-const std::string down = "\x1b[B", right = "\x1b[C", enter = "\r";
+const std::string down = "\x1b[B", right = "\x1b[C", enter = "\r", esc = "\x1b";
+const std::string ctrl_left = "\x1b[1;5D";
 
 // The SGR report of a press and its release at a cell (a wheel step is a
 // press only).
 std::string click(int column, int row) {
     return "\x1b[<0;" + std::to_string(column) + ";" + std::to_string(row) + "M" + "\x1b[<0;" +
            std::to_string(column) + ";" + std::to_string(row) + "m";
+}
+std::string wheel(bool up, int column, int row) {
+    return "\x1b[<" + std::string(up ? "64" : "65") + ";" + std::to_string(column) + ";" + std::to_string(row) + "M";
 }
 std::string wheel_down(int column, int row) {
     return "\x1b[<65;" + std::to_string(column) + ";" + std::to_string(row) + "M";
@@ -90,6 +94,12 @@ int main(int argc, char** argv) {
     grid_foot.insert(grid_foot.end(), 17, down);
     std::vector<std::string> sort_window = loaded;
     sort_window.insert(sort_window.end(), {right, right, right, down, down, down, down, enter});
+    std::vector<std::string> delete_all = loaded;
+    delete_all.insert(delete_all.end(), {right, right, down, enter});
+    std::vector<std::string> jump = grid;
+    jump.push_back("\x07");
+    std::vector<std::string> mark = grid;
+    mark.insert(mark.end(), {"\x1b[1;5H", "\x0b"});  // Ctrl+Home, Ctrl+K
     const std::vector<Case> cases = {
         {"menu word (Listázás) / its letter", false, {" "}, click(38, 2), {"l"}},
         {"pull-down entry 3 / Down Down Enter", false, {" ", "s"}, click(5, 6), {down, down, enter}},
@@ -100,6 +110,19 @@ int main(int argc, char** argv) {
         {"Részlet / Down Enter", false, sort_window, click(37, 11), {down, enter}},
         {"article in the menu / Down Enter", true, {}, click(30, 8), {down, enter}},
         {"article wheel step / Down x3", true, {down, enter}, wheel_down(40, 15), {down, down, down}},
+        {"article menu wheel step / Down", true, {}, wheel_down(40, 10), {down}},
+        {"Teljes/Részlet wheel step / Down", false, sort_window, wheel_down(37, 10), {down}},
+        // Törlés, Teljes törlés: "... (I / N)" on row 11, its I at 71.
+        {"the I of a question / I", false, delete_all, click(71, 11), {"I"}},
+        {"ESC in the hint row of a pull-down / Esc", false, {" ", "s"}, click(63, 25), {esc}},
+        // Ctrl+G: the row number dialog; a click after the number is Enter.
+        {"second click on the line asked / Enter", false, jump, click(54, 11), {enter}},
+        // Row 3's author "Dobos Ödön": its "b" in one click.
+        {"a letter of another row's cell / Down x2 Ctrl+Left x8", false, grid, click(3, 7),
+         {down, down, ctrl_left, ctrl_left, ctrl_left, ctrl_left, ctrl_left, ctrl_left, ctrl_left, ctrl_left}},
+        // Ctrl+K at the start of row 1's author: the mark's row is row 8.
+        {"the marking window: a letter / Right x3", false, mark, click(3, 8), {right, right, right}},
+        {"the marking window: wheel step / Right", false, mark, wheel(false, 3, 8), {right}},
     };
 
     bool within = true;

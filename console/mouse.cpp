@@ -73,13 +73,50 @@ MouseScreen::~MouseScreen() {
     if (screens().size() > depth_) screens().resize(depth_);
 }
 
+namespace {
+
+MouseMapSource& base_source() {
+    static MouseMapSource source;
+    return source;
+}
+
+// The last press translated and the window it was translated on.
+struct LastPress {
+    MousePress press;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+LastPress last_press;
+
+bool second_of_double_click(const MousePress& press) {
+    const MousePress& first = last_press.press;
+    // Only the left button: the right one is Esc wherever it lands, and two
+    // of them are meant as two.
+    return press.time_ms >= 0 && first.time_ms >= 0 && press.button == MouseButton::left &&
+           first.button == MouseButton::left &&
+           press.column == first.column && press.row == first.row &&
+           press.time_ms - first.time_ms <= double_click_ms;
+}
+
+}  // namespace
+
+void set_base_mouse_map(MouseMapSource source) { base_source() = std::move(source); }
+
 MouseMap active_mouse_map() {
     MouseMap map;
+    if (base_source()) base_source()(map);
     if (!screens().empty()) fill_map(screens().size() - 1, map);
     return map;
 }
 
-KeyList translate_press(const MousePress& press) { return keys_for_press(active_mouse_map(), press); }
+KeyList translate_press(const MousePress& press) {
+    const MouseMap map = active_mouse_map();
+    const bool same_window = map.window_left == last_press.left && map.window_top == last_press.top &&
+                             map.window_right == last_press.right && map.window_bottom == last_press.bottom;
+    const bool stale = second_of_double_click(press) && !same_window;
+    last_press = LastPress{press, map.window_left, map.window_top, map.window_right, map.window_bottom};
+    if (stale) return {};
+    return keys_for_press(map, press);
+}
 
 namespace {
 bool left_to_terminal = false;

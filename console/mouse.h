@@ -29,7 +29,13 @@ struct MousePress {
     int column = 1;  // 1-80
     int row = 1;     // 1-25
     uint8_t modifiers = 0;
+    // When it came (console::monotonic_ms), -1 unknown: tells the second
+    // press of a double click.
+    int64_t time_ms = -1;
 };
+
+// The two presses of a double click are at most this far apart.
+constexpr int64_t double_click_ms = 500;
 
 inline bool operator==(const MousePress& a, const MousePress& b) {
     return a.button == b.button && a.column == b.column && a.row == b.row && a.modifiers == b.modifiers;
@@ -97,7 +103,16 @@ private:
 
 // The keys a press means on the active screen (a page with no screen
 // published: the right button is Esc, nothing else means anything).
+//
+// The second press of a left double click (on the same cell within
+// double_click_ms) means nothing when the first one opened or closed
+// a window: it was aimed at the window the first one left, so it never
+// undoes what the first one did (closes the window a menu entry opened).
 KeyList translate_press(const MousePress& press);
+
+// A source every map starts from, under the screens' own (the program's
+// bottom hint row, which every screen shows): their spots take its cells.
+void set_base_mouse_map(MouseMapSource source);
 
 // The map of the active screen as it is now (for tests and tools).
 MouseMap active_mouse_map();

@@ -64,6 +64,9 @@ void menu_map(console::MouseMap& map) {
         int row = first_entry_row + i;
         map.add_spot(box_column, row, box_column + label_width - 1, row, keys);
     }
+    // The wheel moves the bar as the arrows do.
+    map.wheel_up = {console::extended_key(console::scan::up)};
+    map.wheel_down = {console::extended_key(console::scan::down)};
 }
 
 }  // namespace

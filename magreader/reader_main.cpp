@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "console/mouse.h"
 #include "magreader/article_menu.h"
 #include "magreader/article_viewer.h"
 #include "magreader/line_store.h"
@@ -21,6 +22,8 @@ void run() {
     console::set_cursor_shape(console::cursor_invisible, 0);
     // Presses and the wheel; the terminal gets its mouse back at the exit.
     console::set_mouse_reporting(true);
+    // Its screens have no hint row: every click is its screen's.
+    console::set_base_mouse_map(nullptr);
     for (;;) {
         screen::set_colors(1, 0);
         screen::set_border(0);

@@ -81,7 +81,11 @@ void deliver_due(int64_t until) {
         }
         bool dropped = next.mouse && !m.mouse_on;  // clicks nobody reports
         if (dropped) m.script_clock = m.now;
-        else if (next.mouse) m.queue.push_press(next.press);
+        else if (next.mouse) {
+            console::MousePress press = next.press;
+            press.time_ms = m.now;
+            m.queue.push_press(press);
+        }
         else m.queue.push_key(next.key, next.pasted);
         m.script.pop_front();
     }

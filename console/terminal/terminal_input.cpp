@@ -72,7 +72,10 @@ void take(const console::InputEvent& e) {
         if (!mouse_on) break;
         // A viewport may show the page from its second row.
         console::MousePress press;
-        if (buttons.take(e, state::shown.view_top, press)) queue.push_press(press);
+        if (buttons.take(e, state::shown.view_top, press)) {
+            press.time_ms = console::monotonic_ms();
+            queue.push_press(press);
+        }
         break;
     }
     case console::InputEvent::undecodable:

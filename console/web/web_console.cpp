@@ -57,7 +57,10 @@ void take(const InputEvent& e) {
     case InputEvent::mouse: {
         if (!mouse_on) break;
         MousePress press;
-        if (buttons.take(e, 1, press)) queue.push_press(press);
+        if (buttons.take(e, 1, press)) {
+            press.time_ms = monotonic_ms();
+            queue.push_press(press);
+        }
         break;
     }
     case InputEvent::undecodable:

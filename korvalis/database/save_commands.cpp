@@ -14,6 +14,7 @@
 #include "korvalis/database/storage_texts.h"
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/key_wait.h"
+#include "korvalis/screen/dialog_mouse.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/menu_state.h"
 #include "korvalis/screen/settings.h"
@@ -194,6 +195,7 @@ uint8_t ask_path() {
     if (!directory.empty()) directory.pop_back();
     LineEditor::text = directory;
     uint8_t key = 0;
+    const DialogMouse mouse(1, 7, 80, 3, {{2, 79, 8, false}});
     do {
         set_text_color(14);
         set_text_background(1);

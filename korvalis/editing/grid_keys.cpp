@@ -3,11 +3,13 @@
 // key table. Keys are compared by their code alone, so in the browsing
 // modes the plain letters H, P, I, Q, G and O move like the arrows, PgUp,
 // PgDn, Home and End.
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
 
 #include "console/keys.h"
+#include "console/video.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/grid_hooks.h"
@@ -146,11 +148,27 @@ void grid_map(console::MouseMap& map) {
                                                    console::extended_key(console::scan::left),
                                                    console::extended_key(console::scan::right)))
                 keys.push_back(k);
-            map.add_spot(layout.starts[f], y, layout.starts[f] + layout.lengths[f] - 1, y, keys);
+            const int left = layout.starts[f], right = left + layout.lengths[f] - 1;
+            map.add_spot(left, y, right, y, keys);
+            if (keys.empty()) continue;  // the cell being edited: its editor's own
+            // The cell's editor starts with the cursor after its text: a
+            // letter of the text is that many steps back.
+            int length = 0;
+            for (int c = right; c >= left && length == 0; --c)
+                if (console::cell_char(c, y) != ' ') length = c - left + 1;
+            for (int c = left; c < left + length; ++c) {
+                console::KeyList letter = keys;
+                for (console::PcKey k : console::repeated(console::extended_key(console::scan::ctrl_left),
+                                                          left + length - c))
+                    letter.push_back(k);
+                map.add_spot(c, y, c, y, letter);
+            }
         }
     }
-    map.wheel_up = console::repeated(up, 3);
-    map.wheel_down = console::repeated(down, 3);
+    // The wheel stops at the ends of the table without the refusal, which
+    // would wait for a key.
+    map.wheel_up = console::repeated(up, std::min<int32_t>(3, Database::current_row - Database::first_row));
+    map.wheel_down = console::repeated(down, std::min<int32_t>(3, Database::row_count - Database::current_row));
 }
 
 }  // namespace

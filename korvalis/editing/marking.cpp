@@ -2,9 +2,11 @@
 // characters, so it may run over separators into the following fields.
 #include "korvalis/editing/marking.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/keys.h"
+#include "console/mouse.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/editing_texts.h"
@@ -41,6 +43,22 @@ void mark_text() {
     int n = 0;
     goto_xy(1, w + 2);
     show_cursor();
+    // A click on the mark's row marks up to that letter with the arrows
+    // (the letter it ends on again: Enter); the wheel grows and shrinks it.
+    const int longest = width - c + 1;
+    const console::MouseScreen mouse([&n, w, width, longest](console::MouseMap& map) {
+        const console::PcKey left = console::extended_key(scan::left), right = console::extended_key(scan::right);
+        map.set_window(1, w + 1, width, w + 2);
+        map.outside = {console::plain_key(ascii::esc)};
+        for (int x = 1; x <= width; ++x) {
+            const int to = std::min(x, longest);
+            const console::KeyList keys =
+                to == n ? console::KeyList{console::plain_key(ascii::enter)} : console::steps(n, to, left, right);
+            map.add_spot(x, w + 2, x, w + 2, keys);
+        }
+        if (n > 0) map.wheel_up = {left};
+        if (n < longest) map.wheel_down = {right};
+    });
     uint8_t code;
     do {
         wait_key();

@@ -45,6 +45,7 @@ void ask_replace_question() {
     save_work_area();
     show_message(std::string(EditingTexts::replace_question), replace_question_row(GridState::bar_row),
                  7, 0, 15);
+    const QuestionMouse mouse;
     for (;;) {
         wait_key();
         uint8_t c = last_key.code;

@@ -8,6 +8,7 @@
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/grid_texts.h"
 #include "korvalis/input/line_editor.h"
+#include "korvalis/screen/dialog_mouse.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/settings.h"
 
@@ -26,6 +27,7 @@ void ask_row_number() {
     set_text_color(14);
     set_text_background(1);
     LineEditor::text = std::to_string(GridState::last_row_number);
+    const DialogMouse mouse(25, 10, 32, 3, {{51, 54, 11, false}});
     for (;;) {
         LineEditor::edit(51, 11, 4, InputMode::digits, ' ', LineEditor::no_template, true,
                          Settings::error_sound, false, false);

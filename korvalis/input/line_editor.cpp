@@ -305,7 +305,8 @@ struct Running {
 
 // The field being edited, added to the map of the dialog around it: a click
 // on a character moves the cursor there with the keys that move it (the
-// cursor never goes past the end of the text, as with the keys).
+// cursor never goes past the end of the text, as with the keys); a click
+// that would not move it is left to the map below.
 void add_field_to_map(console::MouseMap& map, bool plain_arrows_in_field) {
     if (field.mode == InputMode::decimal) return;  // its cursor does not move
     const console::PcKey back = console::extended_key(plain_arrows_in_field ? console::scan::left
@@ -327,7 +328,9 @@ void add_field_to_map(console::MouseMap& map, bool plain_arrows_in_field) {
             keys.push_back(forward);
             p = q;
         }
-        map.add_spot(field.column + c, field.row, field.column + c, field.row, keys);
+        // Where the cursor already is, the map below speaks (a dialog takes
+        // that second click as Enter).
+        if (!keys.empty()) map.add_spot(field.column + c, field.row, field.column + c, field.row, keys);
     }
 }
 

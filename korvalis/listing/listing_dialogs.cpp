@@ -38,6 +38,10 @@ void choose_one_of_two(const TwoChoices& w, bool& lower) {
             keys.push_back(console::plain_key(ascii::enter));
             map.add_spot(w.left + 1, row + line, w.left + w.width - 2, row + line, keys);
         }
+        // The wheel lights the word it points to, with the Up or Down that
+        // switches them (so it never switches back past the end).
+        if (lower) map.wheel_up = {console::extended_key(scan::up)};
+        else map.wheel_down = {console::extended_key(scan::down)};
     });
     do {
         write_choice(column, row, w.first, !lower);

@@ -56,3 +56,15 @@ public:
 private:
     console::MouseScreen screen_;
 };
+
+// A question in a message window ("(I / N)", "(I/N)", "(I \\ N)",
+// "(I / N / Esc)"): its answers are read from the question as drawn, and a
+// click on one is that key. A left click beside the window does nothing, so
+// a stray click never answers; the right button stays Esc.
+class QuestionMouse {
+public:
+    QuestionMouse();
+
+private:
+    console::MouseScreen screen_;
+};

@@ -2,9 +2,11 @@
 // hints). In the hint lines the bytes 18h, 19h, 1Ah, 1Bh and 1Dh are the PC's
 // arrows up, down, right, left and left-right.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "console/cp437_literal.h"
+#include "console/keys.h"
 
 namespace HelpLineTable {
 
@@ -183,5 +185,44 @@ inline const std::string_view context_hints[32] = {
     hint_b,
     hint_b,
 };
+
+// The key names of the hint lines (the yellow words of row 25) and the keys
+// a click on them gives; a single capital letter is that letter, and after
+// "Ctrl+" every name of the same stretch is taken with Ctrl.
+struct KeyName {
+    std::string_view name;
+    bool extended;
+    uint8_t code;
+};
+inline const KeyName key_names[] = {
+    {"ENTER", false, console::ascii::enter},
+    {"Enter", false, console::ascii::enter},
+    {"ESC", false, console::ascii::esc},
+    {"Esc", false, console::ascii::esc},
+    {"Tab", false, console::ascii::tab},
+    {"PgUp", true, console::scan::page_up},
+    {"PgDn", true, console::scan::page_down},
+    {"Home", true, console::scan::home},
+    {"End", true, console::scan::end},
+    {"Ins", true, console::scan::insert},
+    {"Del", true, console::scan::del},
+    {"\x18", true, console::scan::up},
+    {"\x19", true, console::scan::down},
+    {"\x1b", true, console::scan::left},
+    {"\x1a", true, console::scan::right},
+    {"fel", true, console::scan::up},
+    {"le", true, console::scan::down},
+    {"F1", true, console::scan::f1},
+    {"F2", true, console::scan::f2},
+    {"F3", true, console::scan::f3},
+    {"F4", true, console::scan::f4},
+    {"F5", true, console::scan::f5},
+    {"F6", true, console::scan::f6},
+    {"F7", true, console::scan::f7},
+    {"F8", true, console::scan::f8},
+    {"F9", true, console::scan::f9},
+    {"F10", true, console::scan::f10},
+};
+inline const std::string_view ctrl_prefix = "Ctrl+";
 
 }  // namespace HelpLineTable

@@ -2,6 +2,7 @@
 // for the screen saver, and keeps the key in last_key.
 #include "console/console.h"
 #include "console/keys.h"
+#include "korvalis/screen/dialog_mouse.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/message_window.h"
 
@@ -44,25 +45,8 @@ void wait_key() {
     discard_waiting_keys();
 }
 
-namespace {
-
-// The question's window for the mouse: a click on the I or the N of its
-// "I/N" answers so; beside the window is Esc, which answers N.
-void question_map(console::MouseMap& map) {
-    const MessageWindow& w = last_message;
-    map.set_window(w.left, w.top, w.right, w.bottom);
-    map.outside = {console::plain_key(console::ascii::esc)};
-    size_t at = w.text.rfind("I/N");
-    if (at == std::string::npos) return;
-    const int column = w.text_column + static_cast<int>(at);
-    map.add_spot(column, w.row, column, w.row, {console::plain_key('I')});
-    map.add_spot(column + 2, w.row, column + 2, w.row, {console::plain_key('N')});
-}
-
-}  // namespace
-
 void wait_yes_no() {
-    console::MouseScreen mouse(question_map);
+    const QuestionMouse mouse;
     for (;;) {
         wait_key();
         uint8_t c = last_key.code;

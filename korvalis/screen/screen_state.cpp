@@ -1,6 +1,7 @@
 // Start-up state of the screen services, cursor, border, sounds and the
 // system settings that have no terminal counterpart but keep their state.
 #include "console/console.h"
+#include "korvalis/screen/hint_mouse.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/settings.h"
@@ -30,6 +31,7 @@ void screen_init() {
     // Presses and the wheel for the whole run; the terminal gets its mouse
     // back with the rest of its modes at every way out.
     console::set_mouse_reporting(true);
+    take_hint_row_clicks();
 }
 
 void hide_cursor() { set_cursor_shape(console::cursor_invisible, 0); }

@@ -56,7 +56,7 @@ void run_entry(int menu, int item) {
 
 // The open pull-down for the mouse: an entry is chosen as the arrows and
 // Enter choose it; another menu word is Esc and its letter; a click beside
-// the pull-down closes it as Esc does.
+// the pull-down closes it as Esc does; the wheel moves the bar.
 void pull_down_map(console::MouseMap& map) {
     const PullDownGeometry::Box& box = PullDownGeometry::boxes[MenuState::menu];
     map.set_window(box.left - 1, 3, box.left + box.frame_width - 2, 2 + box.frame_height);
@@ -68,6 +68,10 @@ void pull_down_map(console::MouseMap& map) {
         keys.push_back(console::plain_key(console::ascii::enter));
         map.add_spot(MenuState::left, i + 3, MenuState::left + MenuState::width - 1, i + 3, keys);
     }
+    // The wheel moves the bar as the arrows do, up to the first and last
+    // entry (the arrows would wrap round).
+    if (MenuState::item > 1) map.wheel_up = {console::extended_key(console::scan::up)};
+    if (MenuState::item < MenuState::item_count) map.wheel_down = {console::extended_key(console::scan::down)};
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 # loads the sample. magreader: a click opens an article, the wheel scrolls
 # it three lines, the right button goes back to the menu. With --no-mouse
 # the terminal is not asked for the mouse at all. Last, korvalis's grid: a
-# cell is clicked and typed into.
+# cell is clicked and typed into, and the exit question's I is clicked.
 # Usage: test_mouse.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 . "$2/tests/e2e/lib.sh"
@@ -106,8 +106,8 @@ e2e_wait_flag mouse_standard_flag 0
 e2e_wait_flag mouse_sgr_flag 0
 e2e_stop
 
-# The grid, last: the run ends with the change unsaved, and the hangup
-# leaves its emergency copy beside the sample.
+# The grid, last: a change typed after clicks, then saved by a click on the
+# I of the exit question.
 load_sample_by_clicks
 # Felvitel's first entry: the grid; a click on a title puts the bar on that
 # row and field (as the arrows do), a second click on its first letter puts
@@ -123,5 +123,27 @@ click_on "Kertészkedés kezdöknek"
 e2e_wait_flag cursor_x $((${title% *} - 1))
 e2e_keys X
 e2e_wait_for "XKertészkedés kezdöknek"
+click "${title% *}" $((${title#* } + 1))
+e2e_wait_for "Adatsor:    5."
+# A click on the row below keeps the cell (as Down does; Esc would drop
+# the cell's edit). Out of the grid and its pull-down with the right
+# button, Befejezés, Igen,
+# and the question about the unsaved data answered by a click on its I: the
+# change is saved and the program ends. A stray click beside the question
+# first answers nothing.
+right_click 40 15
+e2e_wait_for "║ Felvitel, módosítás"
+right_click 40 15
+e2e_wait_gone "║ Felvitel, módosítás"
+click_on "Befejezés"
+e2e_wait_for "Igen"
+click_on "Igen"
+e2e_wait_for "Kimentsem? (I / N)"
+click 5 20
+sleep 0.5
+e2e_has "Kimentsem? (I / N)" || e2e_fail "a click beside the question answered it"
+click_on "(I / N)" 1
+e2e_wait_for "AFTER-KORVALIS rc=0"
+grep -q "XKert" "$work/KONYVTAR.KDT" || e2e_fail "the change answered I by a click is not in the saved file"
 e2e_stop
 echo "PASS"

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "korvalis/database/field_definition.h"
+#include "korvalis/editing/editing_texts.h"
 #include "korvalis/editing/grid.h"
+#include "korvalis/editing/marking.h"
+#include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/listing/sort.h"
 #include "korvalis/screen/menu_state.h"
@@ -71,8 +74,8 @@ struct Case {
 
 // In data entry the columns of the three fields are 1, 10 and 21.
 TEST_F(MouseScreensTest, GridClicksAndWheelAreTheArrows) {
-    const ScriptKey down = ext(console::scan::down), up = ext(console::scan::up);
-    const ScriptKey right = ext(console::scan::right);
+    const ScriptKey down = ext(console::scan::down);
+    const ScriptKey right = ext(console::scan::right), left = ext(console::scan::left);
     const std::vector<Case> cases = {
         {"a cell three rows down in field 2", {click_at(12, top + 3)}, {down, down, down, right}, 4, 2},
         {"a cell of field 3 on the bar's row", {click_at(25, top)}, {right, right}, 1, 3},
@@ -82,7 +85,23 @@ TEST_F(MouseScreensTest, GridClicksAndWheelAreTheArrows) {
           headless::wheel(false, 40, 10), headless::wheel(false, 40, 10), headless::wheel(false, 40, 10),
           headless::wheel(false, 40, 10)},
          Script(21, down), 22, 1},
-        {"the wheel up on row 1: three refusals", {headless::wheel(true, 40, 10)}, {up, up, up}, 1, 1},
+        // At the ends of the table the wheel stops without the refusal
+        // (whose message would wait for a key).
+        {"the wheel up on row 1: nothing", {headless::wheel(true, 40, 10)}, {}, 1, 1},
+        {"the wheel down to the last row and on: it stops there", Script(14, headless::wheel(false, 40, 10)),
+         Script(39, down), 40, 1},
+        // Row 3's field 1 reads "row 3": a click on its "o" brings the
+        // cursor there, where the X goes.
+        {"a letter of another row's cell", {click_at(2, top + 2), key('X')},
+         {down, down, ext(console::scan::ctrl_left), ext(console::scan::ctrl_left), ext(console::scan::ctrl_left),
+          ext(console::scan::ctrl_left), key('X')},
+         3, 1},
+        {"a letter of another field's cell",
+         {click_at(12, top), key('a'), key('b'), key('c'), click_at(1, top), click_at(11, top), key('X')},
+         {right, key('a'), key('b'), key('c'), left, ext(console::scan::ctrl_left), ext(console::scan::ctrl_left),
+          ext(console::scan::ctrl_left), ext(console::scan::ctrl_left), ext(console::scan::ctrl_left), right,
+          ext(console::scan::ctrl_left), ext(console::scan::ctrl_left), key('X')},
+         1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,8 +207,12 @@ TEST_F(MouseScreensTest, AClickOnAnotherLineOfADialogIsUpOrDown) {
         // The field definition: the length at column 20 of row 12, the
         // heading on row 14.
         {"fields: from the length to the heading", {click_at(4, 14), key('w')}, {down, key('w')}, define_fields},
-        {"fields: back from the heading to the length", {key(enter), click_at(20, 12), key('5')},
+        {"fields: back from the heading to the length", {key(enter), click_at(21, 12), key('5')},
          {key(enter), up, key('5')}, define_fields},
+        {"fields: the length's label", {key(enter), click_at(5, 12), key('5')}, {key(enter), up, key('5')},
+         define_fields},
+        {"fields: the letter of the length", {key(enter), click_at(20, 12), key('5')},
+         {key(enter), up, ext(console::scan::ctrl_left), key('5')}, define_fields},
         {"fields: the prompt's row, nothing", {click_at(40, 13), key('w')}, {key('w')}, define_fields},
         // The row-range dialog of a partial sort: rows 11 and 12 at column 45.
         {"range: first to last row", {down, key(enter), click_at(46, 12), key('7')},
@@ -220,6 +243,116 @@ TEST_F(MouseScreensTest, TheWheelChangesTheBorderColourAsTheArrows) {
     EXPECT_EQ(Settings::border_color, 2);
     EXPECT_EQ(by_keys, 2);
     Settings::border_color = 0;
+}
+
+TEST_F(MouseScreensTest, ASecondClickOnTheLineAskedIsEnter) {
+    const ScriptKey down = ext(console::scan::down);
+    const ScriptKey ctrl_f = key(console::ascii::ctrl_f);
+    const auto sort = [] { list_dispatch(5); };
+    const auto again = [](int column, int row) { return headless::after(600, click_at(column, row)); };
+    struct LineCase {
+        const char* name;
+        Script clicks, keys;
+        std::function<void()> command;
+    };
+    const std::vector<LineCase> cases = {
+        // The search dialog: its text line's label, then the line itself
+        // again, which searches for "row 7".
+        {"search: the label, then the line again",
+         {ctrl_f, click_at(20, 13), key('r'), key('o'), key('w'), key(' '), key('7'), again(50, 13)},
+         {ctrl_f, down, key('r'), key('o'), key('w'), key(' '), key('7'), key(enter)}, enter_data},
+        {"search: the field line's label again", {ctrl_f, click_at(20, 11)}, {ctrl_f, key(enter)}, enter_data},
+        // The partial sort's range: the last row's line twice sorts the range.
+        {"range: the last line twice", {down, key(enter), click_at(48, 12), again(48, 12)},
+         {down, key(enter), down, key(enter)}, sort},
+        // Ctrl+G's row number: a click after the number takes it.
+        {"the row number", {key(console::ascii::ctrl_g), key(backspace), key('9'), click_at(54, 11)},
+         {key(console::ascii::ctrl_g), key(backspace), key('9'), key(enter)}, enter_data},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome keys = after(c.keys, c.command);
+        const Outcome clicks = after(c.clicks, c.command);
+        expect_same(clicks, keys);
+    }
+    EXPECT_EQ(after(cases.front().keys, enter_data).row, 7) << "the search found row 7";
+}
+
+TEST_F(MouseScreensTest, TheMarkingWindowTakesClicksAndTheWheel) {
+    // Ctrl+K at the end of row 1's "row 1" marks from the cursor on; the
+    // mark's row is under the window's title.
+    const ScriptKey ctrl_k = key(console::ascii::ctrl_k), ctrl_home = ext(console::scan::ctrl_home);
+    const ScriptKey left = ext(console::scan::left), right = ext(console::scan::right);
+    const int mark_row = mark_window_row(top) + 2;
+    struct MarkCase {
+        const char* name;
+        Script clicks, keys;
+    };
+    const std::vector<MarkCase> cases = {
+        {"a click on the third letter, then again", {ctrl_home, ctrl_k, click_at(3, mark_row), click_at(3, mark_row)},
+         {ctrl_home, ctrl_k, right, right, right, key(enter)}},
+        {"the wheel grows and shrinks it",
+         {ctrl_home, ctrl_k, headless::wheel(false, 3, mark_row), headless::wheel(false, 3, mark_row),
+          headless::wheel(true, 3, mark_row), key(enter)},
+         {ctrl_home, ctrl_k, right, right, left, key(enter)}},
+        {"the wheel up on an empty mark: nothing", {ctrl_home, ctrl_k, headless::wheel(true, 3, mark_row), key(enter)},
+         {ctrl_home, ctrl_k, key(enter)}},
+        {"beside the window: Esc", {ctrl_home, ctrl_k, right, click_at(40, 22)}, {ctrl_home, ctrl_k, right, key(esc)}},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        marked_text.clear();
+        const Outcome keys = after(c.keys, enter_data);
+        const std::string by_keys = marked_text;
+        marked_text.clear();
+        const Outcome clicks = after(c.clicks, enter_data);
+        expect_same(clicks, keys);
+        EXPECT_EQ(marked_text, by_keys);
+    }
+    marked_text.clear();
+    after(cases.front().clicks, enter_data);
+    EXPECT_EQ(marked_text, "row");
+}
+
+TEST_F(MouseScreensTest, TheReplaceQuestionTakesClicksOnINAndEsc) {
+    // Replace "row 1" by "Q", asking: the first match (row 1, bar on the
+    // window's top row) is asked on row top + 2, the next ones (rows 10
+    // and 11) three rows above their bar.
+    const std::string question(EditingTexts::replace_question);
+    const auto column_of = [&question](const char* word) {
+        return static_cast<int>((80 - question.size()) / 2 + 1 + question.find(word, question.rfind('(')));
+    };
+    const Script start = {key(console::ascii::ctrl_a), key(enter), key(enter), key('r'), key('o'), key('w'),
+                          key(' '),  key('1'),   key(enter), key('Q'), key(enter)};
+    const auto with = [&start](Script answers) {
+        Script s = start;
+        for (const ScriptKey& k : answers) s.push_back(headless::after(300, k));
+        return s;
+    };
+    const int first = replace_question_row(top), second = replace_question_row(top + 9),
+              third = replace_question_row(top + 10);
+    const Outcome keys = after(with({key('I'), key('N'), key(esc)}), enter_data);
+    const Outcome clicks = after(
+        with({click_at(column_of("I"), first), click_at(column_of("N"), second), click_at(column_of("Esc"), third)}),
+        enter_data);
+    expect_same(clicks, keys);
+    EXPECT_EQ(clicks.column1[0], "Q") << "row 1 replaced";
+    EXPECT_EQ(clicks.column1[9], "row 10") << "row 10 kept";
+    // A stray click beside the question answers nothing: the N after it does.
+    const Outcome stray = after(with({click_at(column_of("I"), first), click_at(5, 23), key('N'), key(esc)}),
+                                enter_data);
+    expect_same(stray, keys);
+}
+
+TEST_F(MouseScreensTest, TheWheelLightsTheWordOfATwoWordChoice) {
+    const ScriptKey down = ext(console::scan::down);
+    const auto sort = [] { list_dispatch(5); };
+    // Teljes over Részlet: the wheel down lights Részlet, the wheel up on
+    // the upper word does nothing.
+    const Outcome keys = after({down, key(enter)}, sort);
+    const Outcome wheel = after({headless::wheel(false, 37, 10), headless::wheel(false, 37, 10), key(enter)}, sort);
+    expect_same(wheel, keys);
+    expect_same(after({headless::wheel(true, 37, 10), key(enter)}, sort), after({key(enter)}, sort));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A click or a wheel step gives the same screen (and the same sounds and
 // files) as the keys it stands for, one case per kind of screen.
 #include <string>
+#include <vector>
 
 #include "console/headless/headless.h"
 #include "korvalis/shell/menu.h"
@@ -19,9 +20,9 @@ struct ShellRun {
     bool error_sound = false;
 };
 
-ShellRun korvalis_after(std::initializer_list<ScriptKey> script) {
+ShellRun korvalis_after(const std::vector<ScriptKey>& script) {
     fresh_shell_machine(false);
-    headless::push(script);
+    for (const ScriptKey& k : script) headless::push(k);
     try {
         program_main();
     } catch (const headless::ScriptEnded&) {
@@ -53,6 +54,14 @@ TEST(MouseScreens, APullDownEntryByClicksIsItsLetterArrowsAndEnter) {
     EXPECT_EQ(korvalis_after({headless::key(' '), headless::key('o'), click_at(10, 15)}).screen, esc.screen);
     EXPECT_EQ(korvalis_after({headless::key(' '), headless::key('o'), headless::right_click_at(60, 5)}).screen,
               esc.screen);
+    // The wheel moves the bar, not past the first entry.
+    const ScriptKey down = headless::ext(console::scan::down), up = headless::ext(console::scan::up);
+    const ShellRun moved = korvalis_after({headless::key(' '), headless::key('o'), down, down, up});
+    EXPECT_EQ(korvalis_after({headless::key(' '), headless::key('o'), headless::wheel(true, 60, 5),
+                              headless::wheel(false, 60, 5), headless::wheel(false, 60, 5),
+                              headless::wheel(true, 60, 5)})
+                  .screen,
+              moved.screen);
 }
 
 class MouseReader : public MagreaderFixture {};
@@ -76,4 +85,63 @@ TEST_F(MouseReader, AClickOpensAnArticleAndTheWheelScrollsThreeLines) {
     EXPECT_EQ(menu_mouse, menu_keys) << "first difference at " << first_difference(menu_mouse, menu_keys);
     // A click beside the menu's entries does nothing.
     EXPECT_EQ(after({click_at(5, 8)}), after({}));
+    // The wheel moves the menu's bar as the arrows do.
+    const std::string wheel_keys =
+        after({down, down, headless::ext(console::scan::up), headless::key(console::ascii::enter)});
+    const std::string by_wheel = after({headless::wheel(false, 40, 20), headless::wheel(false, 40, 20),
+                                        headless::wheel(true, 40, 20), headless::key(console::ascii::enter)});
+    EXPECT_EQ(by_wheel, wheel_keys) << "first difference at " << first_difference(by_wheel, wheel_keys);
+}
+
+TEST(MouseScreens, AKeyNameInTheHintRowIsThatKey) {
+    compute_menu_columns();
+    const ScriptKey title = click_at(40, 20);
+    // Row 25 under the bar: "←,→ - fömenüváltás, ENTER - kiválasztás, vagy
+    // S, F, T, L, M, O, B - a fömenük."; under a pull-down: "↑,↓ -
+    // almenüpontok, ENTER - kiválasztás, ←,→ - almenüváltás, ESC - FÖMENÜ."
+    struct Case {
+        const char* name;
+        std::vector<ScriptKey> clicks, keys;
+    };
+    const ScriptKey down = headless::ext(console::scan::down), right = headless::ext(console::scan::right);
+    const Case cases[] = {
+        {"→ under the bar", {title, click_at(3, 25)}, {headless::key(' '), right}},
+        {"the O of the menu letters", {title, click_at(62, 25)}, {headless::key(' '), headless::key('o')}},
+        {"↓ and ENTER under a pull-down",
+         {title, click_at(62, 25), click_at(3, 25), click_at(23, 25)},
+         {headless::key(' '), headless::key('o'), down, headless::key(console::ascii::enter)}},
+        {"ESC under a pull-down", {title, click_at(62, 25), click_at(63, 25)},
+         {headless::key(' '), headless::key('o'), headless::key(console::ascii::esc)}},
+        {"the words between the names: nothing", {title, click_at(62, 25), click_at(10, 25)},
+         {headless::key(' '), headless::key('o')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShellRun keys = korvalis_after(c.keys);
+        const ShellRun clicks = korvalis_after(c.clicks);
+        EXPECT_EQ(clicks.screen, keys.screen);
+        EXPECT_EQ(clicks.tones, keys.tones);
+        EXPECT_EQ(clicks.error_sound, keys.error_sound);
+    }
+}
+
+TEST(MouseScreens, ADoubleClickOnAnEntryLeavesTheWindowItOpened) {
+    compute_menu_columns();
+    const int opciok = MenuState::columns[6];
+    const int entry_column = PullDownGeometry::boxes[6].left + 2;
+    const ScriptKey down = headless::ext(console::scan::down);
+    // Opciók, Keretszín állítás (entry 5, row 8): its window opens on rows
+    // 9 to 11 and waits; the second click of the double click lands beside it.
+    const ShellRun keys = korvalis_after({headless::key(' '), headless::key('o'), down, down, down, down,
+                                          headless::key(console::ascii::enter)});
+    const ShellRun clicks = korvalis_after(
+        {click_at(40, 20), click_at(opciok + 1, 2), click_at(entry_column, 8), click_at(entry_column, 8)});
+    EXPECT_EQ(clicks.screen, keys.screen);
+    EXPECT_EQ(clicks.tones, keys.tones);
+    // Two clicks far enough apart are two clicks: the second closes it.
+    const ShellRun closed = korvalis_after({headless::key(' '), headless::key('o'), down, down, down, down,
+                                            headless::key(console::ascii::enter), headless::key(console::ascii::esc)});
+    const ShellRun slow = korvalis_after({click_at(40, 20), click_at(opciok + 1, 2), click_at(entry_column, 8),
+                                          headless::after(800, click_at(entry_column, 8))});
+    EXPECT_EQ(slow.screen, closed.screen);
 }

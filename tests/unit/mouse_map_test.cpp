@@ -152,3 +152,31 @@ TEST(InputQueue, ClicksKeepTheirOrderAndTypedAheadOnesGoWhole) {
     EXPECT_FALSE(q.key_ready());
     EXPECT_TRUE(q.empty());
 }
+
+TEST(MouseMap, TheSecondLeftPressOfADoubleClickNeverActsOnTheWindowTheFirstOpened) {
+    auto timed = [](MouseButton b, int column, int row, int64_t ms) {
+        MousePress p = at(b, column, row);
+        p.time_ms = ms;
+        return p;
+    };
+    console::MouseScreen menu([](MouseMap& map) {
+        map.set_window(1, 1, 20, 5);
+        map.add_spot(1, 3, 20, 3, {key('e')});
+    });
+    EXPECT_EQ(text(console::translate_press(timed(MouseButton::left, 5, 3, 1000))), "e");
+    {
+        // The entry opened a window elsewhere; the second press lands beside it.
+        console::MouseScreen dialog([](MouseMap& map) {
+            map.set_window(30, 10, 50, 12);
+            map.outside = {key(console::ascii::esc)};
+        });
+        EXPECT_EQ(text(console::translate_press(timed(MouseButton::left, 5, 3, 1200))), "") << "a double click";
+        EXPECT_EQ(text(console::translate_press(timed(MouseButton::left, 5, 3, 2000))), "\x1b") << "a later click";
+        EXPECT_EQ(text(console::translate_press(timed(MouseButton::right, 5, 3, 2100))), "\x1b");
+        EXPECT_EQ(text(console::translate_press(timed(MouseButton::right, 5, 3, 2200))), "\x1b")
+            << "two right clicks are two Escs";
+    }
+    // In the same window the second press counts.
+    EXPECT_EQ(text(console::translate_press(timed(MouseButton::left, 6, 3, 3000))), "e");
+    EXPECT_EQ(text(console::translate_press(timed(MouseButton::left, 6, 3, 3100))), "e");
+}

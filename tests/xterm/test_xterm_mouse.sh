@@ -5,7 +5,7 @@
 # dismisses the title, a menu word opens its pull-down, the Start menu's
 # first entry and the sample's name load it, Felvitel's first entry opens
 # the grid, a click on a cell moves the bar there and a wheel step moves it
-# three rows. Skipped (status 77) only where the X server cannot start.
+# three rows, and a click answers an I/N question. Skipped (status 77) only where the X server cannot start.
 # Usage: test_xterm_mouse.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -101,4 +101,16 @@ wait_colour 25 9 $cyan "a click on row 5's second field: the bar there"
 click 25 9 5
 wait_colour 25 12 $cyan "a wheel step down: the bar three rows lower"
 [ "$(colour_of 25 9)" = $black ] || fail "the bar left after the wheel"
+# Out by the right button, Törlés, Teljes törlés: its question "... (I / N)"
+# on row 11 (text from column 5, the N at 75) answered by a click on N.
+click 40 15 3
+wait_colour 25 12 $desk "the right button: the grid closed"
+click 40 15 3
+wait_colour 13 4 $desk "the right button again: the pull-down closed"
+click 27 2
+wait_colour 25 4 $red "Törlés clicked: its pull-down"
+click 25 5
+wait_colour 4 11 $red "Teljes törlés: its question"
+click 75 11
+wait_colour 4 11 $desk "a click on the N of the question: answered, the window gone"
 echo "PASS"
