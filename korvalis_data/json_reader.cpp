@@ -258,7 +258,7 @@ Parser read_array(Parser p, Objects& objects) {
 // A top-level object: where the array to read starts (the one array of
 // objects it holds, or the one under `key`), and its key.
 size_t array_in_object(Parser& p, const std::string& key, std::string& taken) {
-    std::vector<std::pair<std::string, size_t>> arrays;  // arrays of objects (or empty)
+    std::vector<std::pair<std::string, size_t>> arrays;  // arrays whose first element is an object
     bool key_seen = false;
     size_t key_at = 0;
     p.expect('{', _("an array of objects"));
@@ -274,7 +274,7 @@ size_t array_in_object(Parser& p, const std::string& key, std::string& taken) {
         if (p.i < p.end && p.s[p.i] == '[') {
             size_t k = p.i + 1;
             while (k < p.end && (p.s[k] == ' ' || p.s[k] == '\t' || p.s[k] == '\r' || p.s[k] == '\n')) ++k;
-            if (k < p.end && (p.s[k] == '{' || p.s[k] == ']')) arrays.emplace_back(name, value_at);
+            if (k < p.end && p.s[k] == '{') arrays.emplace_back(name, value_at);
         }
         if (!key.empty() && name == key) {
             key_seen = true;
@@ -355,9 +355,9 @@ void read_json(const std::string& bytes, const std::string& shown, TableBuilder&
     Parser after = read_array(array, objects);
     after.skip_space();
     if (!in_object && after.i != bytes.size()) after.fail(_("text after the array"));
+    if (objects.keys.empty()) throw Refusal(console::format_text(_("%s: empty, not even one object"), shown.c_str()));
     objects.gathering = false;
     read_array(array, objects);
-    if (objects.keys.empty()) throw Refusal(console::format_text(_("%s: empty, not even one object"), shown.c_str()));
 }
 
 }  // namespace korvalis_data

@@ -50,6 +50,8 @@ const std::vector<Case> cases = {
     {"JSON Lines", "jsonl", "{\"A\":\"x\",\"B\":12.50}\n\n{\"B\":null,\"A\":\"\\u0151\\\"\"}\n", {}, {{"x", "12.50"}, {"\x93\"", ""}}, nullptr},
     {"JSON Lines missing key", "jsonl", "{\"A\":\"x\",\"B\":\"y\"}\n{\"A\":\"x\"}\n", {}, {{"x", "y"}, {"x", ""}}, nullptr},
     {"JSON key twice", "jsonl", "{\"A\":\"x\",\"A\":1}\n", {}, {}, "in.jsonl:1:14: the key \"A\" twice"},
+    {"JSON objects without keys", "json", "[{}, {}]", {}, {}, "in.json: empty, not even one object"},
+    {"JSON object with an empty array only", "json", "{\"a\": [], \"b\": 1}", {}, {}, "in.json: an object without an array of objects to read"},
     {"JSON nested too deep", "json", "{\"a\":" + std::string(5000, '[') + "}", {}, {}, "nested too deep"},
     {"JSON key of an array", "json", "[{\"A\":1}]", {"--key", "A"}, {}, "--key names a member of an object"},
     {"JSON key not there", "json", "{\"a\":[{\"A\":1}]}", {"--key", "b"}, {}, "--key: the object has no key \"b\" (its arrays: a)"},
