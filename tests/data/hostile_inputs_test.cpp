@@ -21,9 +21,11 @@ void expect_plain_text(const std::string& err) {
 }
 
 TEST_F(HostileInput, ControlBytesInQuotedTextAreShownEscaped) {
-    // A heading that retitles the window, a value with a Latin-1 byte, a
-    // row too long for the widths asked: each fault quotes one of them.
-    write("in.csv", "T\x1B]2;pwned\x07,B\r\nlong\xE9,\xC2\x9B" "2J\r\n");
+    // A heading that retitles the window, a value with a C1 control, a row
+    // too long for the widths asked: each fault quotes one of them. (A
+    // byte that is not UTF-8 refuses the whole file before any fault: it is
+    // quoted in the file's name below.)
+    write("in.csv", "T\x1B]2;pwned\x07,B\r\nlong,\xC2\x9B" "2J\r\n");
     EXPECT_EQ(run({"import", "in.csv", "-o", "T", "--widths", "2,2"}), 1);
     expect_plain_text(err);
     EXPECT_NE(err.find("(T\\x1b]2;pwned\\x07)"), std::string::npos) << err;

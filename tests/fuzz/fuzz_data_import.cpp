@@ -6,7 +6,8 @@
 // had.
 //
 // Input: a byte choosing the format (bits 0-1: csv, tsv, jsonl, sqlite;
-// bit 2: --replace-unknown), then the file's bytes.
+// bit 2: --replace-unknown; bit 3 with jsonl: JSON instead, an array or an
+// object holding one), then the file's bytes.
 #include <unistd.h>
 
 #include <cstdint>
@@ -57,6 +58,11 @@ bool read_table(Format format, const std::string& bytes, bool replace_unknown, T
             case Format::csv: korvalis_data::read_delimited(bytes, "in", korvalis_data::Syntax::csv, 0, builder); break;
             case Format::tsv: korvalis_data::read_delimited(bytes, "in", korvalis_data::Syntax::tsv, 0, builder); break;
             case Format::jsonl: korvalis_data::read_jsonl(bytes, "in", builder); break;
+            case Format::json: {
+                std::string key;
+                korvalis_data::read_json(bytes, "in", builder, "", key);
+                break;
+            }
             default: korvalis_data::read_sqlite(copy, "in", "", builder, layout); break;
         }
         table = builder.finish();
@@ -78,19 +84,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const int kind = data[0] & 3;
+    const bool json = kind == 2 && (data[0] & 8) != 0;
+    const Format format = json ? Format::json : formats[kind];
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
     Table table;
-    const bool readable = read_table(formats[kind], bytes, data[0] & 4, table);
+    const bool readable = read_table(format, bytes, data[0] & 4, table);
     if (readable) check_table(table);
 
-    const std::string input = folder + "/in." + extensions[kind];
+    const std::string input = folder + "/in." + (json ? "json" : extensions[kind]);
     std::ofstream(input, std::ios::binary | std::ios::trunc) << bytes;
     korvalis_data::Options o;
     o.command = "import";
     o.input = input;
     o.output = folder + "/OUT";
-    o.format = formats[kind];
+    o.format = format;
     o.force = true;
     o.replace_unknown = data[0] & 4;
     int status = -1;
