@@ -23,7 +23,7 @@ cmake --build build-web -j"${JOBS:-2}" --target korvalis magreader
 site=build-web/site
 rm -rf "$site"
 mkdir -p "$site/font" "$site/samples/data" "$site/samples/issue01"
-cp console/web/site/index.html console/web/site/page.css console/web/site/page.js "$site/"
+cp console/web/site/index.html console/web/site/page.css console/web/site/*.js "$site/"
 # Both programs' pages come from one template; what differs is the name, the
 # files the chooser accepts and the controls of the program's own in the bar.
 program_page() {  # PROGRAM ACCEPT BAR_CONTROLS

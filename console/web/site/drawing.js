@@ -1,0 +1,112 @@
+// The 80x25 cells in the DOM: built once, then only the cells that changed
+// are written, from the program's video memory (its module's heap).
+import { session, stats, mark } from './state.js';
+
+const screen = document.getElementById('screen');
+const cursor = document.createElement('div');
+cursor.id = 'cursor';
+const cells = [];
+
+// Built once the program's module is on its way (its compile runs beside).
+export function buildCells() {
+  const rows = document.createDocumentFragment();
+  for (let r = 0; r < 25; r++) {
+    const row = document.createElement('div');
+    row.className = 'row';
+    for (let c = 0; c < 80; c++) {
+      const cell = document.createElement('span');
+      cell.textContent = ' ';
+      cell.className = 'f7 b0';
+      row.appendChild(cell);
+      cells.push(cell);
+    }
+    rows.appendChild(row);
+  }
+  rows.appendChild(cursor);
+  screen.appendChild(rows);
+  mark('cells');
+}
+
+const shown = new Uint8Array(4000);
+const shownClass = new Array(2000).fill('');
+let shownMono = -1, shownCursor = '', shownBorder = '';
+let glyphs = null;  // the text of each code-page byte
+
+// The program's code-page glyphs as the page's text.
+export function takeGlyphs(m) {
+  glyphs = Array.from(new Uint32Array(m.HEAPU32.buffer, m._web_glyphs(), 256), (c) => String.fromCodePoint(c));
+}
+
+const palette = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+                 '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
+
+// Colour: foreground and background of the PC palette, bit 7 blinks.
+// Monochrome (text mode 7): a bright foreground is bold, any background
+// reverse, foreground 1 on black underlined, 0 on black invisible.
+function cellClass(attr, mono, mdaUnderline) {
+  const fg = attr & 15, bg = (attr >> 4) & 7;
+  let name;
+  if (mono) {
+    name = bg !== 0 ? 'mr' : (fg & 7) === 0 ? 'mi' : 'mn';
+    if (fg & 8) name += ' mb';
+    if (mdaUnderline && bg === 0 && (fg & 7) === 1) name += ' mu';
+  } else {
+    name = 'f' + fg + ' b' + bg;
+  }
+  if (attr & 128) name += ' k';
+  return name;
+}
+
+// The page fits itself into the window in CSS (page.css, container
+// units, no layout forced here); this is for browsers without them.
+if (!(window.CSS && CSS.supports('container-type', 'size'))) {
+  const fit = () => {
+    const bar = document.getElementById('bar');
+    const room = window.innerHeight - (bar ? bar.offsetHeight : 0) - 8;
+    const size = Math.max(6, Math.min((window.innerWidth - 8) / (80 * 0.6021), room / (25 * 1.164)));
+    screen.style.fontSize = size.toFixed(2) + 'px';
+  };
+  window.addEventListener('resize', fit);
+  fit();
+}
+
+// The video page at `page` in the module's heap, in text mode `mode`.
+export function show(page, mode, column, row, visible, block, border, mdaUnderline) {
+  const heap = session.module.HEAPU8;
+  const mono = mode === 7 ? 1 : 0;
+  const full = mono !== shownMono;
+  shownMono = mono;
+  let text = false;
+  for (let i = 0; i < 2000; i++) {
+    const ch = heap[page + 2 * i], attr = heap[page + 2 * i + 1];
+    if (ch !== 32 && ch !== 0) text = true;
+    if (!full && ch === shown[2 * i] && attr === shown[2 * i + 1] && shownClass[i]) continue;
+    shown[2 * i] = ch;
+    shown[2 * i + 1] = attr;
+    const cell = cells[i];
+    const glyph = glyphs[ch];
+    if (cell.textContent !== glyph) cell.textContent = glyph;
+    const cls = cellClass(attr, mono, mdaUnderline);
+    if (cls !== shownClass[i]) {
+      cell.className = cls;
+      shownClass[i] = cls;
+    }
+  }
+  // The cursor and the border only when they changed: a style written
+  // again, even the same, would have the page laid out anew.
+  const place = [column, row, visible, block].join();
+  if (place !== shownCursor) {
+    shownCursor = place;
+    cursor.style.left = (column - 1) + 'ch';
+    cursor.style.top = 'calc(' + (row - 1) + ' * var(--lh))';
+    cursor.className = (visible ? '' : 'hidden ') + (block ? 'block' : 'line');
+  }
+  const back = mono ? '#000' : palette[border & 15];
+  if (back !== shownBorder) document.body.style.backgroundColor = shownBorder = back;
+  stats.shows++;
+  stats.lastShowAt = performance.now();
+  if (stats.firstShow < 0 && text) {
+    stats.firstShow = stats.lastShowAt;
+    requestAnimationFrame(() => { stats.firstFrame = performance.now(); });
+  }
+}

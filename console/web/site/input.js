@@ -1,0 +1,68 @@
+// Browser events into the program: keys (KeyboardEvent.key, decoded by
+// console/web/web_input.cpp), a paste as the terminal's bracketed paste,
+// the mouse's buttons and wheel at a cell.
+import { session, stats, inputTaken, wakeProgram } from './state.js';
+import { startAudio } from './sound.js';
+
+const screen = document.getElementById('screen');
+
+function panelOpen() {
+  return !document.getElementById('printout').hidden || !document.getElementById('ended').hidden;
+}
+
+window.addEventListener('keydown', (e) => {
+  const module = session.module;
+  if (!module || panelOpen() || e.isComposing) return;
+  if (e.target && e.target.closest && e.target.closest('#bar')) return;
+  // Ctrl+C with text selected copies, as everywhere in the browser.
+  if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'c' && String(window.getSelection())) return;
+  startAudio();
+  module.stringToUTF8(e.key, module._web_key_buffer(), 64);
+  const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+  if (!module._web_key(mods)) return;
+  e.preventDefault();
+  stats.lastKeyAt = e.timeStamp;
+  inputTaken();
+});
+
+document.addEventListener('paste', (e) => {
+  const module = session.module;
+  if (!module || panelOpen()) return;
+  const text = e.clipboardData ? e.clipboardData.getData('text') : '';
+  if (!text) return;
+  e.preventDefault();
+  const size = module.lengthBytesUTF8(text) + 1;
+  const ptr = module._malloc(size);
+  module.stringToUTF8(text, ptr, size);
+  module._web_paste(ptr);
+  module._free(ptr);
+  inputTaken();
+});
+
+const mouseOn = () => session.module && session.module._web_mouse_reporting();
+
+function pointer(e, fn) {
+  const r = screen.getBoundingClientRect();
+  return fn(e.clientX - r.left, e.clientY - r.top, r.width, r.height);
+}
+
+screen.addEventListener('mousedown', (e) => {
+  startAudio();
+  if (!mouseOn()) return;
+  if (pointer(e, (x, y, w, h) => session.module._web_mouse(e.button, 1, x, y, w, h))) {
+    e.preventDefault();
+    inputTaken();
+  }
+});
+window.addEventListener('mouseup', (e) => {
+  if (!mouseOn()) return;
+  if (pointer(e, (x, y, w, h) => session.module._web_mouse(e.button, 0, x, y, w, h))) wakeProgram();
+});
+screen.addEventListener('contextmenu', (e) => {
+  if (mouseOn()) e.preventDefault();
+});
+screen.addEventListener('wheel', (e) => {
+  if (!mouseOn()) return;
+  e.preventDefault();
+  if (pointer(e, (x, y, w, h) => session.module._web_wheel(e.deltaY, e.deltaMode, x, y, w, h))) wakeProgram();
+}, { passive: false });

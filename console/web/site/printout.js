@@ -1,0 +1,22 @@
+// Printed lists: the printer's text in a panel, saved as a text file or
+// printed by the browser.
+import { stats } from './state.js';
+import { download } from './files.js';
+
+const printout = document.getElementById('printout');
+
+export function showPrintout(text) {
+  stats.prints.push(text);
+  printout.querySelector('pre').textContent = text;
+  printout.hidden = false;
+}
+
+printout.querySelector('.close').addEventListener('click', () => { printout.hidden = true; });
+printout.querySelector('.save').addEventListener('click', () => {
+  download('lista.txt', new TextEncoder().encode(printout.querySelector('pre').textContent), 'text/plain');
+});
+printout.querySelector('.print').addEventListener('click', () => window.print());
+printout.addEventListener('keydown', (e) => { if (e.key === 'Escape') printout.hidden = true; });
+window.addEventListener('keydown', (e) => {
+  if (!printout.hidden && e.key === 'Escape') { printout.hidden = true; e.preventDefault(); }
+});
