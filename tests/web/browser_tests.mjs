@@ -2,7 +2,8 @@
 //   node browser_tests.mjs SITE_DIR TEST [BUILD_DIR SOURCE_DIR]
 // TEST: korvalis_title, korvalis_edit_save_reload, korvalis_leave_recovery,
 // korvalis_paste, korvalis_bring_in, korvalis_print, magreader_mouse, page_colours,
-// korvalis_slow_line, korvalis_store_unread, korvalis_one_tab. Exit status 0 when it passed.
+// korvalis_slow_line, korvalis_store_unread, korvalis_one_tab, korvalis_store_full.
+// Exit status 0 when it passed.
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -125,6 +126,40 @@ const tests = {
 
     // A reload keeps the saved database.
     // The new page may wait for the old one to let go of the folder.
+    await page.reload();
+    await korvalisMainMenu(page, 20000);
+    await loadSample(page);
+    await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
+    await pressFor(page, 'Enter', 'Bárány Kelemenő     │A csendes tó titka');
+    check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+  },
+
+  // The browser's storage refuses the save's write (its quota full: put
+  // throws): korvalis gets a disk error and asks, the page still warns
+  // before it is left, and the save retried once storage takes writes
+  // again is kept over a reload.
+  async korvalis_store_full(browser, base) {
+    const page = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(page);
+    await loadSample(page);
+    await editFirstAuthor(page);
+    await pressFor(page, 'Escape', 'Adatok bevitele, módosítása az adatbázisban.');
+    await pressFor(page, 'm', '║ Adatbázis aktualizálás ║');
+    await page.evaluate(() => {
+      window.storePut = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function () {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    });
+    await press(page, 'Enter');
+    await waitFor(page, 'Próbálkozzak újra? (I / N)');
+    check(await leavingAsks(page), 'leaving after the refused save did not warn');
+    const s = await stats(page);
+    check(s.persistAsked && s.storeFailures > 0, 'stats: ' + JSON.stringify(s));
+    await page.evaluate(() => { IDBObjectStore.prototype.put = window.storePut; });
+    await press(page, 'i');
+    await waitGone(page, 'Próbálkozzak újra?');
+    await waitUntil('the save stored', async () => !(await leavingAsks(page)));
     await page.reload();
     await korvalisMainMenu(page, 20000);
     await loadSample(page);

@@ -14,7 +14,7 @@ import './input.js';
 import { showPrintout } from './printout.js';
 import { refreshDownloads } from './files.js';
 import {
-  syncFolder, syncSoon, folderFiles, mountFolder, openStore, prepareFolder, placeSamples, haveFolder,
+  syncFolder, syncSoon, savedToStore, folderFiles, mountFolder, openStore, prepareFolder, placeSamples, haveFolder,
   folderUnread, firstVisit, holdFolder,
 } from './storage.js';
 
@@ -39,6 +39,8 @@ const web = {
   tone,
 
   print: showPrintout,
+
+  stored: savedToStore,
 
   ended(code) {
     if (stats.ended !== null) return;

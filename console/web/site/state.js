@@ -15,6 +15,8 @@ export const stats = {
   shows: 0,
   wakes: 0,
   syncs: 0,           // writes of the folder to the browser's storage
+  storeFailures: 0,   // writes of the folder that storage refused
+  persistAsked: false, // persistent storage asked for (the first save)
   ended: null,        // the program's exit code once it ended
   prints: [],         // the text of every printed list
   marks: {},          // when the start's steps ended
@@ -26,6 +28,7 @@ export const session = {
   folderComplete: false, // the store read and a first visit's samples placed
   dirty: false,          // input went in since the folder was last stored
   unsaved: false,        // the program holds rows it has not saved
+  storeFailed: false,    // the last write of the folder to storage failed
 };
 
 // ---- the program's wait ---------------------------------------------------------

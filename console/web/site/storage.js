@@ -17,6 +17,32 @@ export function haveFolder() {
 
 let syncTimer = 0;
 
+// How a write of the folder to storage ended, the program's fsync's or the
+// page's own: while the last one failed (the quota full, the store
+// cleared) the folder in storage lags behind the program's, and leaving
+// the page asks first as with unsaved rows.
+export function folderStored(err) {
+  if (err) {
+    console.error('the folder was not stored', err);
+    stats.storeFailures++;
+  }
+  session.storeFailed = !!err;
+}
+
+// A save is the user's sign that the folder matters: the browser is asked
+// to keep its storage rather than clear it when space runs short.
+function askPersistence() {
+  if (stats.persistAsked) return;
+  stats.persistAsked = true;
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+}
+
+// The program's fsync (console/web/store_sync.js) has written the folder.
+export function savedToStore(err) {
+  askPersistence();
+  folderStored(err);
+}
+
 export function syncFolder() {
   if (syncTimer) clearTimeout(syncTimer);
   syncTimer = 0;
@@ -25,7 +51,7 @@ export function syncFolder() {
   session.dirty = false;
   return new Promise((resolve) => {
     module.FS.syncfs(false, (err) => {
-      if (err) console.error('syncfs', err);
+      folderStored(err);
       stats.syncs++;
       resolve();
     });
@@ -68,7 +94,25 @@ export function mountFolder(m) {
   m.FS.mount(m.IDBFS, {}, folder);
 }
 export function openStore(m) {
-  return new Promise((resolve) => m.IDBFS.getDB(folder, () => resolve()));
+  return new Promise((resolve) => m.IDBFS.getDB(folder, (err, db) => {
+    if (db) keepTrack(m, db);
+    resolve();
+  }));
+}
+
+// A store cleared while the page is open (the browser's site data removed,
+// another page deleting it) closes this page's connection to it. The next
+// write opens the store anew, made afresh, and writes the whole folder
+// into it: what the program holds is not lost with the old store.
+function keepTrack(m, db) {
+  const forget = () => {
+    if (m.IDBFS.dbs[folder] === db) delete m.IDBFS.dbs[folder];
+  };
+  db.onclose = forget;
+  db.onversionchange = () => {
+    db.close();
+    forget();
+  };
 }
 
 export function folderUnread() {
@@ -169,7 +213,7 @@ export function holdFolder() {
 // (the hook runs once, as a hangup ends the program on the terminal).
 let hungUp = false;
 window.addEventListener('beforeunload', (e) => {
-  if (!session.unsaved || hungUp) return;
+  if (!(session.unsaved || session.storeFailed) || hungUp) return;
   e.preventDefault();
   e.returnValue = '';
 });
