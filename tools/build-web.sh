@@ -39,5 +39,20 @@ cp "$fonts/DejaVuSansMono.ttf" "$fonts/DejaVuSansMono-Bold.ttf" "$site/font/"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$site/font/LICENSE" 2>/dev/null || true
 cp examples/data/KONYVTAR.KDT examples/data/KONYVTAR.KFO "$site/samples/data/"
 cp examples/issue01/pc[1-8] "$site/samples/issue01/"
+python3 tools/make-web-icons.py "$site/icons"
+# Each program an installable app: its manifest, from one template.
+manifest() {  # PROGRAM NAME DESCRIPTION FILE_HANDLERS
+  sed -e "s|@PROGRAM@|$1|g" -e "s|@NAME@|$2|g" -e "s|@DESCRIPTION@|$3|g" -e "s|@FILE_HANDLERS@|$4|g" \
+    console/web/site/manifest.json.in >"$site/$1.webmanifest"
+}
+manifest korvalis "korvalis – adatnyilvántartó" "Kis egytáblás adatbázisok (.KDT és .KFO fájlok) kezelője" \
+  ',\n  "file_handlers": [\n    { "action": "korvalis.html", "accept": { "application/x-korvalis": [".kdt", ".kfo"] } }\n  ]'
+manifest magreader "magreader – lemezmagazin-olvasó" "Egy lemezmagazin-szám olvasója" ""
+# The service worker last: it keeps every file of the site for offline
+# starts, and its version is their digest, so a new build is a new worker.
+files=$(cd "$site" && find . -type f ! -name sw.js | sed 's|^\./||' | LC_ALL=C sort)
+version=$(cd "$site" && sha256sum $files | sha256sum | cut -c1-16)
+list=$({ echo "./"; echo "$files"; } | sed 's/.*/"&"/' | paste -sd, -)
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" console/web/site/sw.js.in >"$site/sw.js"
 size=$(( $(stat -c %s "$site/korvalis.wasm") + $(stat -c %s "$site/korvalis.js") ))
 echo "Site: $site (korvalis.wasm + korvalis.js: $size bytes)"

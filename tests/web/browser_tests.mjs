@@ -2,7 +2,8 @@
 //   node browser_tests.mjs SITE_DIR TEST [BUILD_DIR SOURCE_DIR]
 // TEST: korvalis_title, korvalis_edit_save_reload, korvalis_leave_recovery,
 // korvalis_paste, korvalis_bring_in, korvalis_print, magreader_mouse, page_colours,
-// korvalis_slow_line, korvalis_store_unread, korvalis_one_tab, korvalis_store_full.
+// korvalis_slow_line, korvalis_store_unread, korvalis_one_tab, korvalis_store_full,
+// site_offline, site_manifest.
 // Exit status 0 when it passed.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -403,7 +404,7 @@ const tests = {
 
     slow.samples = 0;
     slow.wasm = 1500;
-    const again = await openPage(browser, base + 'korvalis.html');
+    const again = await openPage(browser, base + 'korvalis.html', { bypassServiceWorker: true });
     await korvalisMainMenu(again, 15000);
     await openPicker(again);
     check(again.errors.length === 0, 'page errors: ' + again.errors.join('; '));
@@ -435,6 +436,72 @@ const tests = {
     await openPicker(later);
   },
 
+  // One visit, then the server gone: both programs start from the site the
+  // service worker keeps, korvalis on its stored folder, magreader (never
+  // opened before) with its sample issue.
+  async site_offline(browser, base, server) {
+    const page = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(page);
+    await page.waitForFunction(() => window.korvalisWeb.stats.marks.offline > 0, { timeout: 20000 });
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await page.evaluate(() => window.korvalisWeb.syncFolder());
+    await page.close();
+    server.close();
+    check(await fetch(base + 'index.html').then(() => false, () => true), 'the server still answers');
+
+    const again = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(again, 20000);
+    await openPicker(again);
+    await pressFor(again, 'Enter', 'Adatszám:  200');
+    const reader = await openPage(browser, base + 'magreader.html?mono=1');
+    await waitFor(reader, 'M E N Ü', 20000);
+    await pressFor(reader, 'Enter', 'Aktuális sor');
+    check(again.errors.length === 0 && reader.errors.length === 0,
+          'page errors: ' + again.errors.concat(reader.errors).join('; '));
+  },
+
+  // Both programs' manifests as Chromium reads them: no errors, Hungarian,
+  // standalone, icons at 192 and 512 px with a maskable one that load as
+  // PNG images of their size, .KDT and .KFO files opened by korvalis; the
+  // pages load nothing that is missing (no favicon.ico).
+  async site_manifest(browser, base) {
+    for (const program of ['korvalis', 'magreader']) {
+      const page = await browser.newPage();
+      const missing = [];
+      page.on('response', (r) => { if (r.status() >= 400) missing.push(r.status() + ' ' + r.url()); });
+      page.errors = [];
+      await page.goto(base + program + '.html');
+      await waitFor(page, program === 'korvalis' ? 'K O R V A L I S' : 'M E N Ü');
+      const cdp = await page.createCDPSession();
+      const read = await cdp.send('Page.getAppManifest');
+      check(read.url.endsWith(program + '.webmanifest') && read.errors.length === 0,
+            program + ' manifest: ' + JSON.stringify({ url: read.url, errors: read.errors }));
+      const m = JSON.parse(read.data);
+      check(m.lang === 'hu' && m.display === 'standalone' && m.short_name === program &&
+            m.start_url === program + '.html' && m.theme_color && m.background_color,
+            program + ' manifest fields: ' + read.data);
+      const sizes = await page.evaluate(async (icons) => Promise.all(icons.map(async (icon) => {
+        const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+        return { ...icon, real: bitmap.width + 'x' + bitmap.height };
+      })), m.icons);
+      for (const wanted of ['192x192', '512x512'])
+        check(sizes.some((i) => i.sizes === wanted && i.real === wanted), program + ' icons: ' + JSON.stringify(sizes));
+      check(sizes.some((i) => i.purpose === 'maskable' && i.real === '512x512'), 'no maskable icon');
+      check(sizes.every((i) => i.real === i.sizes), 'icon sizes: ' + JSON.stringify(sizes));
+      if (program === 'korvalis') {
+        const accept = JSON.stringify((m.file_handlers || [])[0] || {});
+        check(/\.kdt/.test(accept) && /\.kfo/.test(accept), 'file handlers: ' + accept);
+      }
+      const installable = await cdp.send('Page.getInstallabilityErrors');
+      check(installable.installabilityErrors.length === 0,
+            program + ' not installable: ' + JSON.stringify(installable.installabilityErrors));
+      await sleep(300);
+      check(missing.length === 0, 'missing: ' + missing.join(', '));
+      check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+      await page.close();
+    }
+  },
+
   // One tab on the folder: a second korvalis tab waits for it, then says
   // the folder is taken and starts nothing; once the first has gone, a
   // new one starts.
@@ -462,7 +529,7 @@ async function main() {
   });
   const browser = await launch();
   try {
-    await test(browser, server.url);
+    await test(browser, server.url, server);
     console.log('ok: ' + testName);
   } finally {
     await browser.close();

@@ -76,3 +76,12 @@ if (takeoutButton) {
   });
   document.getElementById('takeout').addEventListener('focus', refreshDownloads);
 }
+
+// The installed app opened with a database (the manifest's file_handlers):
+// the files given to it come into the folder, to be loaded there.
+if ('launchQueue' in window) {
+  window.launchQueue.setConsumer(async (launch) => {
+    if (!launch.files || !launch.files.length) return;
+    bringIn(await Promise.all(launch.files.map((handle) => handle.getFile())));
+  });
+}

@@ -125,7 +125,17 @@ async function start(folderHeld) {
     if (!(await storeOpen.then(readFolder))) return;
     haveFolder();
   }
-  placeSamples(m);
+  await placeSamples(m);
+  keepSiteOffline();
+}
+
+// The whole site kept in the browser for starts without the network
+// (sw.js), asked for once the program runs, so that fetching the site's
+// files does not slow its start.
+function keepSiteOffline() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  navigator.serviceWorker.register('sw.js')
+    .then(() => mark('offline'), (err) => console.warn('the site is not kept for offline starts', err));
 }
 
 window.korvalisWeb = { stats, web, syncFolder, folderFiles: () => folderFiles(),
