@@ -3,7 +3,7 @@
 // TEST: korvalis_title, korvalis_edit_save_reload, korvalis_leave_recovery,
 // korvalis_paste, korvalis_bring_in, korvalis_print, magreader_mouse, page_colours,
 // korvalis_slow_line, korvalis_store_unread, korvalis_one_tab, korvalis_store_full,
-// site_offline, site_manifest.
+// site_offline, site_manifest, korvalis_file_panel.
 // Exit status 0 when it passed.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -500,6 +500,58 @@ const tests = {
       check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
       await page.close();
     }
+  },
+
+  // The folder's panel: the files with their sizes, all of them out as one
+  // stored .zip (read back by Python's zipfile, CRCs checked), the chosen
+  // ones deleted only after the question, gone from storage too.
+  async korvalis_file_panel(browser, base) {
+    check(sourceDir, 'needs SOURCE_DIR');
+    const page = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(page);
+    await page.waitForFunction(() => window.korvalisWeb.stats.marks.samples > 0);
+    await page.click('#files-button');
+    const rows = await page.$$eval('#files tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+    const sample = (ext) => fs.readFileSync(path.join(sourceDir, 'examples/data/KONYVTAR.' + ext));
+    const sizeOf = (name) => Number((rows.find((r) => r[1] === name) || ['', '', ''])[2].replace(/\D/g, ''));
+    check(rows.length === 2 && sizeOf('KONYVTAR.KDT') === sample('KDT').length &&
+          sizeOf('KONYVTAR.KFO') === sample('KFO').length, 'listed: ' + JSON.stringify(rows));
+
+    const downloads = tempDir('korvalis-web-zip-');
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.click('#files .all');
+    await waitDownload(downloads, 'korvalis.zip');
+    const listing = execFileSync('python3', ['-c', `
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+for i in z.infolist():
+    assert i.compress_type == zipfile.ZIP_STORED, i.filename
+    sys.stdout.buffer.write(i.filename.encode() + b' ' + z.read(i).hex().encode() + b'\\n')
+`, path.join(downloads, 'korvalis.zip')]).toString().trim().split('\n');
+    check(listing.length === 2 && listing[0] === 'KONYVTAR.KDT ' + sample('KDT').toString('hex') &&
+          listing[1] === 'KONYVTAR.KFO ' + sample('KFO').toString('hex'), 'the .zip holds other files');
+    fs.rmSync(downloads, { recursive: true, force: true });
+
+    // Chosen, the question asked; "Mégsem" keeps the file, "Igen" deletes it.
+    await page.click('#files input[value="KONYVTAR.KFO"]');
+    await page.click('#files .delete');
+    check(await page.$eval('#files .question', (q) => !q.hidden && q.textContent.includes('KONYVTAR.KFO')),
+          'no question before the deletion');
+    await page.click('#files .question .no');
+    check((await page.evaluate(() => window.korvalisWeb.folderFiles())).includes('KONYVTAR.KFO'),
+          'deleted although the user said no');
+    await page.click('#files .delete');
+    await page.click('#files .question .yes');
+    await waitUntil('the file deleted', async () => (await page.$$('#files tbody tr')).length === 1);
+    await page.keyboard.press('Escape');
+    check(await page.$eval('#files', (p) => p.hidden), 'Esc did not close the panel');
+    await page.close();
+    const again = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(again);
+    const names = await again.evaluate(() => window.korvalisWeb.folderFiles().sort().join(' '));
+    check(names === 'KONYVTAR.KDT', 'stored folder after the deletion: ' + names);
   },
 
   // One tab on the folder: a second korvalis tab waits for it, then says

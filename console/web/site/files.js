@@ -57,6 +57,8 @@ export function refreshDownloads() {
 folderEvents.addEventListener('change', refreshDownloads);
 
 const chooser = document.getElementById('bringin');
+export const chooseFiles = () => chooser.click();
+document.getElementById('bringin-button').addEventListener('click', chooseFiles);
 chooser.addEventListener('change', () => {
   bringIn(Array.from(chooser.files));
   chooser.value = '';

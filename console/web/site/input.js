@@ -6,14 +6,16 @@ import { startAudio } from './sound.js';
 
 const screen = document.getElementById('screen');
 
+// A panel open over the screen (a printed list, the folder's files) or the
+// program ended: keys are the page's.
 function panelOpen() {
-  return !document.getElementById('printout').hidden || !document.getElementById('ended').hidden;
+  return document.querySelector('.panel:not([hidden])') !== null || !document.getElementById('ended').hidden;
 }
 
 window.addEventListener('keydown', (e) => {
   const module = session.module;
   if (!module || panelOpen() || e.isComposing) return;
-  if (e.target && e.target.closest && e.target.closest('#bar')) return;
+  if (e.target && e.target.closest && e.target.closest('#bar, .panel')) return;
   // Ctrl+C with text selected copies, as everywhere in the browser.
   if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'c' && String(window.getSelection())) return;
   startAudio();

@@ -1,8 +1,8 @@
 // The page of one program: the 80x25 cells in the DOM (drawing.js), browser
 // events into the program (input.js; console/web/web_console.cpp takes
 // them), the working folder in the browser's storage (storage.js), files in
-// and out (files.js), printed lists as text (printout.js), its tones
-// (sound.js). This module starts the program and is its side of the calls.
+// and out (files.js, folder_panel.js), printed lists as text (printout.js),
+// its tones (sound.js). This module starts the program and is its side of the calls.
 //
 // A page names its program in <body data-program="korvalis">; the
 // program's script (korvalis.js, which defines createKorvalis) is loaded
@@ -13,6 +13,7 @@ import { tone } from './sound.js';
 import './input.js';
 import { showPrintout } from './printout.js';
 import { refreshDownloads } from './files.js';
+import './folder_panel.js';
 import {
   syncFolder, syncSoon, savedToStore, folderFiles, mountFolder, openStore, prepareFolder, placeSamples, haveFolder,
   folderUnread, firstVisit, holdFolder,
