@@ -3,7 +3,7 @@
 // TEST: korvalis_title, korvalis_edit_save_reload, korvalis_leave_recovery,
 // korvalis_paste, korvalis_bring_in, korvalis_print, magreader_mouse, page_colours,
 // korvalis_slow_line, korvalis_store_unread, korvalis_one_tab, korvalis_store_full,
-// site_offline, site_manifest, korvalis_file_panel.
+// site_offline, site_manifest, korvalis_file_panel, korvalis_screen_reader.
 // Exit status 0 when it passed.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -552,6 +552,43 @@ for i in z.infolist():
     await korvalisMainMenu(again);
     const names = await again.evaluate(() => window.korvalisWeb.folderFiles().sort().join(' '));
     check(names === 'KONYVTAR.KDT', 'stored folder after the deletion: ' + names);
+  },
+
+  // Screen readers: the screen is one labelled region read as 25 lines (the
+  // cells hidden from them), a polite live region speaks a window as it
+  // appears; Ctrl+F6 takes the focus to the bar and back.
+  async korvalis_screen_reader(browser, base) {
+    const page = await openPage(browser, base + 'korvalis.html');
+    await waitFor(page, 'K O R V A L I S');
+    const tree = await page.accessibility.snapshot({ interestingOnly: false });
+    const all = [];
+    const walk = (n, into) => { into.push(n); for (const c of n.children || []) walk(c, into); };
+    walk(tree, all);
+    const region = all.find((n) => n.role === 'region' && /képernyője/.test(n.name || ''));
+    check(region, 'no labelled screen region: ' + all.filter((n) => n.role !== 'generic').map((n) => n.role + ' ' + (n.name || '')).slice(0, 40).join(' | '));
+    const inside = [];
+    walk(region, inside);
+    const texts = inside.filter((n) => n.role === 'StaticText');
+    check(texts.length >= 3 && texts.length <= 25, texts.length + ' text items in the screen region');
+    check(texts.some((n) => /K O R V A L I S/.test(n.name)), 'the title is not read: ' + texts.map((n) => n.name).join(' / '));
+    check(!inside.some((n) => n.role === 'StaticText' && n.name.length === 1), 'one-letter items in the region');
+    const live = await page.$eval('#spoken', (e) => ({ live: e.getAttribute('aria-live'), text: e.textContent }));
+    check(live.live === 'polite' && /K O R V A L I S/.test(live.text), 'the title box was not announced: ' + JSON.stringify(live));
+    await pressFor(page, ' ', 'Adatbázis létrehozása vagy meglevö betöltése');
+    await pressFor(page, 's', '║ Adatbázis betöltés');
+    const said = await page.$eval('#spoken', (e) => e.textContent);
+    check(/Adatbázis betöltés/.test(said), 'the menu window was not announced: ' + said);
+
+    await press(page, 'F6', ['Control']);
+    check(await page.evaluate(() => document.activeElement.closest('#bar') !== null), 'Ctrl+F6 did not reach the bar');
+    await press(page, 'Tab');
+    check(await page.evaluate(() => document.activeElement.closest('#bar') !== null), 'Tab left the bar');
+    await press(page, 'F6', ['Control']);
+    check(await page.evaluate(() => document.activeElement.id === 'screen'), 'Ctrl+F6 did not come back');
+    const focusable = await page.$$eval('#bar button, #bar a, #bar select, #bar input', (els) =>
+      els.filter((e) => !e.hidden && e.tabIndex >= 0 && getComputedStyle(e).display !== 'none').map((e) => e.id || e.textContent));
+    check(focusable.includes('bringin-button') && focusable.includes('files-button'), 'bar: ' + focusable.join(', '));
+    check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
   },
 
   // One tab on the folder: a second korvalis tab waits for it, then says

@@ -1,6 +1,7 @@
 // The 80x25 cells in the DOM: built once, then only the cells that changed
 // are written, from the program's video memory (its module's heap).
 import { session, stats, mark } from './state.js';
+import { buildLines, rowsChanged } from './screen_reader.js';
 
 const screen = document.getElementById('screen');
 const cursor = document.createElement('div');
@@ -13,6 +14,7 @@ export function buildCells() {
   for (let r = 0; r < 25; r++) {
     const row = document.createElement('div');
     row.className = 'row';
+    row.setAttribute('aria-hidden', 'true');
     for (let c = 0; c < 80; c++) {
       const cell = document.createElement('span');
       cell.textContent = ' ';
@@ -24,6 +26,7 @@ export function buildCells() {
   }
   rows.appendChild(cursor);
   screen.appendChild(rows);
+  buildLines(screen);
   mark('cells');
 }
 
@@ -70,6 +73,13 @@ if (!(window.CSS && CSS.supports('container-type', 'size'))) {
   fit();
 }
 
+// A row's text as the cells show it (for the screen reader's lines).
+function rowText(r) {
+  let t = '';
+  for (let c = 0; c < 80; c++) t += glyphs[shown[2 * (r * 80 + c)]];
+  return t;
+}
+
 // The video page at `page` in the module's heap, in text mode `mode`.
 export function show(page, mode, column, row, visible, block, border, mdaUnderline) {
   const heap = session.module.HEAPU8;
@@ -77,10 +87,13 @@ export function show(page, mode, column, row, visible, block, border, mdaUnderli
   const full = mono !== shownMono;
   shownMono = mono;
   let text = false;
+  const changed = [];
   for (let i = 0; i < 2000; i++) {
     const ch = heap[page + 2 * i], attr = heap[page + 2 * i + 1];
     if (ch !== 32 && ch !== 0) text = true;
     if (!full && ch === shown[2 * i] && attr === shown[2 * i + 1] && shownClass[i]) continue;
+    const row = (i / 80) | 0;
+    if (changed[changed.length - 1] !== row) changed.push(row);
     shown[2 * i] = ch;
     shown[2 * i + 1] = attr;
     const cell = cells[i];
@@ -92,6 +105,7 @@ export function show(page, mode, column, row, visible, block, border, mdaUnderli
       shownClass[i] = cls;
     }
   }
+  if (changed.length) rowsChanged(rowText, changed);
   // The cursor and the border only when they changed: a style written
   // again, even the same, would have the page laid out anew.
   const place = [column, row, visible, block].join();

@@ -12,6 +12,17 @@ function panelOpen() {
   return document.querySelector('.panel:not([hidden])') !== null || !document.getElementById('ended').hidden;
 }
 
+// Ctrl+F6 takes the focus from the screen to the page's bar and back: the
+// screen keeps Tab (and every other key) for the program.
+const barKey = (e) => e.key === 'F6' && e.ctrlKey && !e.altKey && !e.shiftKey && !e.metaKey;
+window.addEventListener('keydown', (e) => {
+  if (!barKey(e)) return;
+  e.preventDefault();
+  e.stopImmediatePropagation();
+  if (document.activeElement && document.activeElement.closest('#bar')) screen.focus();
+  else document.querySelector('#bar a, #bar button, #bar input:not([hidden]), #bar select').focus();
+}, { capture: true });
+
 window.addEventListener('keydown', (e) => {
   const module = session.module;
   if (!module || panelOpen() || e.isComposing) return;
@@ -68,3 +79,23 @@ screen.addEventListener('wheel', (e) => {
   e.preventDefault();
   if (pointer(e, (x, y, w, h) => session.module._web_wheel(e.deltaY, e.deltaMode, x, y, w, h))) wakeProgram();
 }, { passive: false });
+
+// Full screen takes the keyboard too where the browser can (Keyboard Lock):
+// there every key reaches the program, Ctrl+N and Ctrl+W too, which a
+// normal window keeps for itself. Esc held down leaves.
+const whole = document.getElementById('fullscreen');
+if (whole) {
+  if (!document.fullscreenEnabled) whole.hidden = true;
+  whole.addEventListener('click', async () => {
+    try {
+      await document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+      if (navigator.keyboard && navigator.keyboard.lock) await navigator.keyboard.lock();
+    } catch (err) {
+      console.warn('no full screen', err);
+    }
+    screen.focus();
+  });
+  document.addEventListener('fullscreenchange', () => {
+    if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+  });
+}

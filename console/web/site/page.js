@@ -2,7 +2,7 @@
 // events into the program (input.js; console/web/web_console.cpp takes
 // them), the working folder in the browser's storage (storage.js), files in
 // and out (files.js, folder_panel.js), printed lists as text (printout.js),
-// its tones (sound.js). This module starts the program and is its side of the calls.
+// its tones (sound.js), screen readers (screen_reader.js). This module starts the program and is its side of the calls.
 //
 // A page names its program in <body data-program="korvalis">; the
 // program's script (korvalis.js, which defines createKorvalis) is loaded

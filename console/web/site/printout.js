@@ -9,14 +9,22 @@ export function showPrintout(text) {
   stats.prints.push(text);
   printout.querySelector('pre').textContent = text;
   printout.hidden = false;
+  // The list scrolls with the keys (arrows, PgUp/PgDn, Home/End).
+  printout.querySelector('pre').focus();
 }
 
-printout.querySelector('.close').addEventListener('click', () => { printout.hidden = true; });
+const close = () => {
+  printout.hidden = true;
+  document.getElementById('screen').focus();
+};
+printout.querySelector('.close').addEventListener('click', close);
 printout.querySelector('.save').addEventListener('click', () => {
   download('lista.txt', new TextEncoder().encode(printout.querySelector('pre').textContent), 'text/plain');
 });
 printout.querySelector('.print').addEventListener('click', () => window.print());
-printout.addEventListener('keydown', (e) => { if (e.key === 'Escape') printout.hidden = true; });
 window.addEventListener('keydown', (e) => {
-  if (!printout.hidden && e.key === 'Escape') { printout.hidden = true; e.preventDefault(); }
+  if (!printout.hidden && e.key === 'Escape') {
+    close();
+    e.preventDefault();
+  }
 });
