@@ -10,6 +10,16 @@ if ! command -v emcmake >/dev/null 2>&1; then
   echo "build-web: emscripten is missing (bash tools/install-deps.sh installs it)" >&2
   exit 1
 fi
+# The font's subset is made with fontTools (and brotli for WOFF2): the
+# first python3 that has them (a python3 of one's own may come first).
+fontpy=
+for py in python3 /usr/bin/python3; do
+  if "$py" -c 'import fontTools.subset, brotli' 2>/dev/null; then fontpy=$py; break; fi
+done
+if [ -z "$fontpy" ]; then
+  echo "build-web: python3-fonttools or python3-brotli is missing (bash tools/install-deps.sh installs them)" >&2
+  exit 1
+fi
 # Emscripten's JavaScript optimizer finds its modules (acorn) only through
 # NODE_PATH when they come from Debian's packages.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
@@ -35,7 +45,7 @@ program_page korvalis ".kdt,.kfo,.KDT,.KFO" \
 program_page magreader "" ""
 cp build-web/korvalis.js build-web/korvalis.wasm build-web/magreader.js build-web/magreader.wasm "$site/"
 fonts=/usr/share/fonts/truetype/dejavu
-cp "$fonts/DejaVuSansMono.ttf" "$fonts/DejaVuSansMono-Bold.ttf" "$site/font/"
+"$fontpy" tools/make-web-font.py "$fonts" "$site/font"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$site/font/LICENSE" 2>/dev/null || true
 cp examples/data/KONYVTAR.KDT examples/data/KONYVTAR.KFO "$site/samples/data/"
 cp examples/issue01/pc[1-8] "$site/samples/issue01/"

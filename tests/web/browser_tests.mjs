@@ -3,7 +3,8 @@
 // TEST: korvalis_title, korvalis_edit_save_reload, korvalis_leave_recovery,
 // korvalis_paste, korvalis_bring_in, korvalis_print, magreader_mouse, page_colours,
 // korvalis_slow_line, korvalis_store_unread, korvalis_one_tab, korvalis_store_full,
-// site_offline, site_manifest, korvalis_file_panel, korvalis_screen_reader.
+// site_offline, site_manifest, korvalis_file_panel, korvalis_screen_reader,
+// korvalis_phone, page_seams.
 // Exit status 0 when it passed.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -43,6 +44,17 @@ async function editFirstAuthor(page) {
   await press(page, 'Enter');
   await waitUntil('cursor past the first field', async () => (await cursorColumn(page)) >= 22);
   await pressFor(page, 'Escape', 'Adatok felvitele és módosítása');
+}
+
+// A reload (the new page may wait for the old one to let go of the folder)
+// finds row 1's author as editFirstAuthor left it, saved.
+async function reloadFindsEdit(page) {
+  await page.reload();
+  await korvalisMainMenu(page, 20000);
+  await loadSample(page);
+  await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
+  await pressFor(page, 'Enter', 'Bárány Kelemenő     │A csendes tó titka');
+  check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
 }
 
 // Whether the page would ask before it is left (its beforeunload handler).
@@ -126,13 +138,7 @@ const tests = {
     fs.rmSync(native, { recursive: true, force: true });
 
     // A reload keeps the saved database.
-    // The new page may wait for the old one to let go of the folder.
-    await page.reload();
-    await korvalisMainMenu(page, 20000);
-    await loadSample(page);
-    await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
-    await pressFor(page, 'Enter', 'Bárány Kelemenő     │A csendes tó titka');
-    check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+    await reloadFindsEdit(page);
   },
 
   // The browser's storage refuses the save's write (its quota full: put
@@ -161,12 +167,7 @@ const tests = {
     await press(page, 'i');
     await waitGone(page, 'Próbálkozzak újra?');
     await waitUntil('the save stored', async () => !(await leavingAsks(page)));
-    await page.reload();
-    await korvalisMainMenu(page, 20000);
-    await loadSample(page);
-    await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
-    await pressFor(page, 'Enter', 'Bárány Kelemenő     │A csendes tó titka');
-    check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+    await reloadFindsEdit(page);
   },
 
   // Leaving with unsaved rows: the browser asks first (a real beforeunload
@@ -410,8 +411,9 @@ const tests = {
     check(again.errors.length === 0, 'page errors: ' + again.errors.join('; '));
   },
 
-  // A store that cannot be read: the program does not start on a part of
-  // the folder, nothing is written back, and the next visit finds it all.
+  // A store that cannot be read: the program does not work on a part of
+  // the folder (no key reaches it), nothing is written back, and the next
+  // visit finds it all.
   async korvalis_store_unread(browser, base) {
     const first = await openPage(browser, base + 'korvalis.html');
     await waitFor(first, 'K O R V A L I S');
@@ -426,9 +428,12 @@ const tests = {
     });
     await broken.goto(base + 'korvalis.html');
     await broken.waitForFunction(() => !document.getElementById('unread').hidden, { timeout: 10000 });
+    // The title (it reads no file) may be there; no key reaches the program.
+    broken.cdp = await broken.createCDPSession();
+    await press(broken, ' ');
     await sleep(500);
     const s = await stats(broken);
-    check(s.shows === 0 && s.syncs === 0, 'the program started or the folder was written: ' + JSON.stringify(s));
+    check(s.wakes === 0 && s.syncs === 0, 'a key reached the program or the folder was written: ' + JSON.stringify(s));
     await broken.close();
 
     const later = await openPage(browser, base + 'korvalis.html');
@@ -589,6 +594,126 @@ for i in z.infolist():
       els.filter((e) => !e.hidden && e.tabIndex >= 0 && getComputedStyle(e).display !== 'none').map((e) => e.id || e.textContent));
     check(focusable.includes('bringin-button') && focusable.includes('files-button'), 'bar: ' + focusable.join(', '));
     check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+  },
+
+  // A phone (390x844, touch): the screen takes the width with the key strip
+  // under it; a tap on the screen raises the soft keyboard's input; the
+  // strip's keys and a letter typed there (as the soft keyboard types it,
+  // no key event) reach korvalis; turned sideways the screen stays whole.
+  async korvalis_phone(browser, base) {
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on('pageerror', (e) => page.errors.push(e.message));
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.goto(base + 'korvalis.html');
+    page.cdp = await page.createCDPSession();
+    await waitFor(page, 'Nyomj le egy tetszöleges gombot!');
+    const layout = () => page.evaluate(() => {
+      const r = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+      return { screen: r('screen'), strip: r('strip'), stripHidden: document.getElementById('strip').hidden,
+               width: innerWidth, height: innerHeight };
+    });
+    const l = await layout();
+    check(!l.stripHidden, 'no key strip on a touch screen');
+    check(l.screen.left >= 0 && l.screen.right <= l.width && l.screen.width >= l.width - 24,
+          'the screen does not take the width: ' + JSON.stringify(l));
+    check(l.strip.top >= l.screen.bottom - 1 && l.strip.top - l.screen.bottom < 40 && l.strip.bottom <= l.height,
+          'the strip is not under the screen: ' + JSON.stringify(l));
+    const tap = async (selector) => {
+      const box = await (await page.$(selector)).boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    };
+    await tap('#strip [data-key=Escape]');
+    await waitFor(page, 'Adatbázis létrehozása vagy meglevö betöltése');
+    check(await page.evaluate(() => document.activeElement.id === 'typing'), 'a strip key did not focus the soft keyboard input');
+    // A tap on the screen (on its title row, where a click does nothing)
+    // keeps the soft keyboard's input focused.
+    await page.evaluate(() => document.getElementById('screen').focus());
+    const title = await cellBox(page, 40, 1);
+    await page.touchscreen.tap(title.x + title.width / 2, title.y + title.height / 2);
+    check(await page.evaluate(() => document.activeElement.id === 'typing'), 'a tap did not focus the soft keyboard input');
+    await page.cdp.send('Input.insertText', { text: 's' });
+    await waitFor(page, '║ Adatbázis betöltés');
+    await tap('#strip [data-key=Enter]');
+    await waitFor(page, '│ KONYVTAR.KDT <..>');
+    await tap('#strip [data-key=Enter]');
+    await waitFor(page, 'Adatszám:  200');
+    await tap('#strip [data-key=ArrowRight]');
+    await waitFor(page, 'Adatok felvitele és módosítása');
+    await tap('#strip [data-key=Enter]');
+    await waitFor(page, 'Bárány Kelemen      │A csendes tó titka');
+    await page.cdp.send('Input.insertText', { text: 'ő' });
+    await waitFor(page, 'Bárány Kelemenő     │');
+    await tap('#strip [data-mod="2"]');
+    check(await page.$eval('#strip [data-mod="2"]', (b) => b.getAttribute('aria-pressed')) === 'true', 'Ctrl did not latch');
+    await tap('#strip [data-key=Home]');
+    check(await page.$eval('#strip [data-mod="2"]', (b) => b.getAttribute('aria-pressed')) === 'false',
+          'Ctrl stayed latched after the next key');
+
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await sleep(300);
+    const turned = await layout();
+    check(turned.screen.right <= turned.width + 0.5 && turned.screen.bottom <= turned.strip.top + 1 &&
+          turned.strip.bottom <= turned.height + 0.5, 'turned sideways the screen is cut: ' + JSON.stringify(turned));
+    check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+  },
+
+  // No seams at 125 %, 150 %, 175 % and 300 %: where two neighbouring cells
+  // (side by side, or one above the other) are both blank on one background,
+  // every device pixel across their common edge has that background.
+  async page_seams(browser, base) {
+    for (const scale of [1.25, 1.5, 1.75, 3]) {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 1000, height: 620, deviceScaleFactor: scale });
+      await page.goto(base + 'korvalis.html');
+      await waitFor(page, 'K O R V A L I S');
+      await sleep(200);
+      const pairs = await page.evaluate(() => {
+        const rows = [...document.querySelectorAll('#screen .row')].map((r) => [...r.children]);
+        const bg = (c) => (c.textContent === ' ' ? getComputedStyle(c).backgroundColor : null);
+        const found = { down: [], across: [] };
+        for (let r = 0; r < 24; r++) {
+          for (let c = 0; c < 79; c++) {
+            const here = bg(rows[r][c]);
+            if (!here || here === 'rgb(0, 0, 0)') continue;
+            const box = (cell) => cell.getBoundingClientRect().toJSON();
+            if (bg(rows[r + 1][c]) === here) found.down.push({ a: box(rows[r][c]), b: box(rows[r + 1][c]), bg: here });
+            if (bg(rows[r][c + 1]) === here) found.across.push({ a: box(rows[r][c]), b: box(rows[r][c + 1]), bg: here });
+          }
+        }
+        return found;
+      });
+      check(pairs.down.length > 10 && pairs.across.length > 10, `too few blank pairs at ${scale}: ${pairs.down.length}`);
+      const seams = [];
+      for (const [kind, list] of Object.entries(pairs)) {
+        for (const p of list.filter((_, i) => i % Math.ceil(list.length / 12) === 0)) {
+          // A strip across the common edge: a few pixels of each cell.
+          const clip = kind === 'down'
+            ? { x: p.a.x + p.a.width / 2 - 1, y: p.b.y - 3, width: 2, height: 6 }
+            : { x: p.b.x - 3, y: p.a.y + p.a.height / 2 - 1, width: 6, height: 2 };
+          const png = await page.screenshot({ clip, encoding: 'base64' });
+          const odd = await page.evaluate(async (data, want) => {
+            const img = new Image();
+            img.src = 'data:image/png;base64,' + data;
+            await img.decode();
+            const c = document.createElement('canvas');
+            c.width = img.width;
+            c.height = img.height;
+            const g = c.getContext('2d');
+            g.drawImage(img, 0, 0);
+            const d = g.getImageData(0, 0, c.width, c.height).data;
+            const [r, gr, b] = want.match(/\d+/g).map(Number);
+            const bad = [];
+            for (let i = 0; i < d.length; i += 4)
+              if (Math.abs(d[i] - r) + Math.abs(d[i + 1] - gr) + Math.abs(d[i + 2] - b) > 6) bad.push([d[i], d[i + 1], d[i + 2]].join());
+            return bad;
+          }, png, p.bg);
+          if (odd.length) seams.push(`${kind} at ${Math.round(p.a.x)},${Math.round(p.a.y)} on ${p.bg}: ${odd.slice(0, 3).join(' ')}`);
+        }
+      }
+      check(seams.length === 0, `seams at ${scale * 100} %:\n` + seams.join('\n'));
+      await page.close();
+    }
   },
 
   // One tab on the folder: a second korvalis tab waits for it, then says

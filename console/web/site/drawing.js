@@ -60,17 +60,60 @@ function cellClass(attr, mono, mdaUnderline) {
   return name;
 }
 
-// The page fits itself into the window in CSS (page.css, container
-// units, no layout forced here); this is for browsers without them.
-if (!(window.CSS && CSS.supports('container-type', 'size'))) {
-  const fit = () => {
-    const bar = document.getElementById('bar');
-    const room = window.innerHeight - (bar ? bar.offsetHeight : 0) - 8;
-    const size = Math.max(6, Math.min((window.innerWidth - 8) / (80 * 0.6021), room / (25 * 1.164)));
-    screen.style.fontSize = size.toFixed(2) + 'px';
+// The page fits itself into the window in CSS first (page.css, container
+// units), then here on device pixels: a row a whole number of them high,
+// exactly the font's height (its ascent plus descent), so the shading and
+// the box lines of one row meet the next row's, and the screen's corner on
+// a whole pixel. At a zoom or scaling of 125 %, 150 % … the CSS sizes fall
+// between device pixels: rows there leave seams between them, and glyphs
+// cut or stretched at a row's edge show lines through the shading.
+const room = document.getElementById('room');
+const advance = 1233 / 2048;  // the font's advance, in em
+const rowEm = 2384 / 2048;    // its ascent plus descent
+let fitted = '';
+
+function fit(roomWidth, roomHeight) {
+  const dpr = window.devicePixelRatio || 1;
+  const margin = Math.ceil(4 * dpr);
+  const h = Math.max(7, Math.floor(Math.min((roomHeight - 2 * margin) / 25,
+                                            (roomWidth - 2 * margin) / 80 * (rowEm / advance))));
+  const size = h / rowEm;
+  const w = size * advance;
+  const rect = room.getBoundingClientRect();
+  // The room's corner in device pixels, and the screen's offset from it
+  // that puts the screen's corner on a whole one.
+  const left = Math.floor((roomWidth - 80 * w) / 2 + rect.left * dpr) - rect.left * dpr;
+  const top = Math.ceil(rect.top * dpr + margin) - rect.top * dpr;
+  const key = [dpr, w, h, left, top].join();
+  if (key === fitted) return;
+  fitted = key;
+  const px = (v) => (v / dpr) + 'px';
+  screen.style.fontSize = px(size);
+  screen.style.setProperty('--lh', px(h));
+  screen.style.width = px(80 * w);
+  screen.style.margin = px(top) + ' 0 0 ' + px(left);
+}
+
+if (window.ResizeObserver) {
+  // The room's size in CSS pixels, times the device pixel ratio (the
+  // device-pixel box is not what an emulated device's pixels are).
+  const watch = new ResizeObserver((entries) => {
+    const r = entries[entries.length - 1].contentRect;
+    const dpr = window.devicePixelRatio || 1;
+    fit(r.width * dpr, r.height * dpr);
+  });
+  watch.observe(room);
+  // A zoom that leaves the room's CSS size as it was still moves the
+  // device pixels under it.
+  const zoomed = () => {
+    matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)').addEventListener('change', () => {
+      fitted = '';
+      const r = room.getBoundingClientRect();
+      fit(r.width * window.devicePixelRatio, r.height * window.devicePixelRatio);
+      zoomed();
+    }, { once: true });
   };
-  window.addEventListener('resize', fit);
-  fit();
+  zoomed();
 }
 
 // A row's text as the cells show it (for the screen reader's lines).

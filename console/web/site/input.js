@@ -23,6 +23,17 @@ window.addEventListener('keydown', (e) => {
   else document.querySelector('#bar a, #bar button, #bar input:not([hidden]), #bar select').focus();
 }, { capture: true });
 
+// A key by its KeyboardEvent.key name, with modifiers (1 Shift, 2 Ctrl,
+// 4 Alt, 8 Meta); true when it was the program's.
+export function sendKey(key, mods) {
+  const module = session.module;
+  if (!module) return false;
+  module.stringToUTF8(key, module._web_key_buffer(), 64);
+  if (!module._web_key(mods)) return false;
+  inputTaken();
+  return true;
+}
+
 window.addEventListener('keydown', (e) => {
   const module = session.module;
   if (!module || panelOpen() || e.isComposing) return;
@@ -30,12 +41,9 @@ window.addEventListener('keydown', (e) => {
   // Ctrl+C with text selected copies, as everywhere in the browser.
   if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'c' && String(window.getSelection())) return;
   startAudio();
-  module.stringToUTF8(e.key, module._web_key_buffer(), 64);
   const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
-  if (!module._web_key(mods)) return;
-  e.preventDefault();
   stats.lastKeyAt = e.timeStamp;
-  inputTaken();
+  if (sendKey(e.key, mods)) e.preventDefault();
 });
 
 document.addEventListener('paste', (e) => {

@@ -2,7 +2,8 @@
 // events into the program (input.js; console/web/web_console.cpp takes
 // them), the working folder in the browser's storage (storage.js), files in
 // and out (files.js, folder_panel.js), printed lists as text (printout.js),
-// its tones (sound.js), screen readers (screen_reader.js). This module starts the program and is its side of the calls.
+// its tones (sound.js), screen readers (screen_reader.js), the keys of
+// touch screens (touch_keys.js). This module starts the program and is its side of the calls.
 //
 // A page names its program in <body data-program="korvalis">; the
 // program's script (korvalis.js, which defines createKorvalis) is loaded
@@ -14,9 +15,10 @@ import './input.js';
 import { showPrintout } from './printout.js';
 import { refreshDownloads } from './files.js';
 import './folder_panel.js';
+import './touch_keys.js';
 import {
   syncFolder, syncSoon, savedToStore, folderFiles, mountFolder, openStore, prepareFolder, placeSamples, haveFolder,
-  folderUnread, firstVisit, holdFolder,
+  folderUnread, startsEarly, holdFolder,
 } from './storage.js';
 
 mark('script');
@@ -105,12 +107,12 @@ async function start(folderHeld) {
   buildCells();
   const mounted = folderHeld.then(() => mountFolder(config));
   const storeOpen = mounted.then(() => openStore(config));
-  // A first visit has nothing in store that the program reads before its
-  // first key: it starts at once, and the store, made meanwhile, is read
-  // before that key as on any visit (so a store that holds files after
-  // all, its site's marks cleared, loses none), then the samples are
-  // placed.
-  const early = firstVisit();
+  // Where the program reads nothing of its folder before its first key
+  // (storage.js: startsEarly) it starts at once, and the store is read
+  // meanwhile, before that key reaches it (so a store that holds files
+  // after all, its site's marks cleared, loses none), then a first visit's
+  // samples are placed.
+  const early = startsEarly();
   const [m] = await Promise.all([ready.then((r) => { mark('module'); return r; }), early ? mounted : storeOpen]);
   const readFolder = () => prepareFolder(m).then(() => { mark('folder'); return true; },
                                                  () => { folderUnread(); return false; });

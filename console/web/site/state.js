@@ -10,7 +10,7 @@ export const params = new URLSearchParams(location.search);
 export const stats = {
   firstShow: -1,      // ms from navigation to the first page with text
   firstFrame: -1,     // and to the frame that shows it
-  lastKeyAt: -1,      // timeStamp of the last key taken
+  lastKeyAt: -1,      // timeStamp of the last key pressed on the page
   lastShowAt: -1,     // when the cells were last brought up to date
   shows: 0,
   wakes: 0,

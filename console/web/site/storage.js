@@ -82,9 +82,12 @@ const leftBehind = program + '-left-behind';
 export const samplesWanted = localStorage.getItem(sampleMark) ? null : Promise.all(samples.map((s) =>
   fetch('samples/' + s).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null)));
 
-// A first visit (no samples placed yet, nothing left behind) has nothing
-// in store that the program reads before its first key.
-export const firstVisit = () => samplesWanted !== null && !localStorage.getItem(leftBehind);
+// The program may start before its folder is read: on a first visit (no
+// samples placed yet) nothing in store is read before the first key, and
+// korvalis's title reads no file on any visit. Not when the last page left
+// a recovery copy behind: that goes into the folder first.
+export const startsEarly = () => (samplesWanted !== null || program === 'korvalis') &&
+  !localStorage.getItem(leftBehind);
 
 // The folder's store in the browser's storage, opened (made, on a first
 // visit) while the program's code is instantiated: the slow part of a
