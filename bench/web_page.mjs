@@ -9,9 +9,14 @@
 //     the cells brought up to date, and to the next animation frame after
 //     it (what the screen shows), median and worst of 40 keys moving the
 //     menu bar;
-//   - main-thread CPU over 10 s of an idle page (korvalis's main menu; the
-//     reader's article with its running clock), from the DevTools
-//     protocol's task time;
+//   - CPU over 10 s of an idle page (korvalis's main menu; the reader's
+//     article with its running clock; korvalis's screen saver, after its two
+//     idle minutes, unless SAVER=0): the main thread's, from the DevTools
+//     protocol's task time, and the whole browser's (every chromium
+//     process: the GPU's, the renderer's, the audio's), from /proc;
+//   - the bytes of a first visit: every file the first page asked for until
+//     its folder was complete, as they are and compressed (gzip -9, what a
+//     web host sends), the font's part of it;
 //   - korvalis.wasm plus korvalis.js in bytes.
 // The machine's load average is given at the start and the end: on a
 // shared machine the figures follow it.
@@ -22,6 +27,7 @@
 // taken in turn with the first site's, so that the machine's load falls on
 // all alike.
 import fs from 'node:fs';
+import zlib from 'node:zlib';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -75,6 +81,55 @@ if (compared.length) {
   for (const o of compared) o.server.close();
 }
 
+// The bytes of a first visit: the files korvalis's page asked for.
+{
+  const browser = await launch();
+  const page = await openPage(browser, server.url + 'korvalis.html');
+  await waitFor(page, 'K O R V A L I S');
+  await page.waitForFunction(() => window.korvalisWeb.stats.marks.samples > 0);
+  const asked = await page.evaluate(() => [location.href, ...performance.getEntriesByType('resource').map((r) => r.name)]);
+  await browser.close();
+  const files = [...new Set(asked.map((u) => decodeURIComponent(new URL(u).pathname)))]
+    .map((p) => path.join(site, p)).filter((f) => fs.existsSync(f) && fs.statSync(f).isFile());
+  const sizes = files.map((f) => {
+    const data = fs.readFileSync(f);
+    return { f, raw: data.length, gzip: zlib.gzipSync(data, { level: 9 }).length };
+  });
+  const sum = (list, key) => list.reduce((n, x) => n + x[key], 0);
+  const font = sizes.filter((x) => x.f.includes(path.sep + 'font' + path.sep));
+  results.first_visit_bytes = {
+    files: sizes.length, raw: sum(sizes, 'raw'), gzip: sum(sizes, 'gzip'), font_gzip: sum(font, 'gzip'),
+  };
+}
+
+// CPU of every process of the browser (its own and its children's), in
+// seconds, from /proc.
+function browserCpu(browser) {
+  const tick = 100;  // USER_HZ
+  const children = new Map();
+  const stat = {};
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      const line = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = line.slice(line.lastIndexOf(')') + 2).split(' ');
+      const parent = fields[1];
+      stat[pid] = (Number(fields[11]) + Number(fields[12])) / tick;
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(pid);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  const todo = [String(browser.process().pid)];
+  while (todo.length) {
+    const pid = todo.pop();
+    total += stat[pid] || 0;
+    todo.push(...(children.get(pid) || []));
+  }
+  return total;
+}
+
 // A key to the changed cells.
 {
   const browser = await launch();
@@ -106,12 +161,21 @@ if (compared.length) {
       .find((m) => m.name === 'TaskDuration').value;
     await p.cdp.send('Performance.enable');
     await sleep(1000);
-    const t0 = await task(), w0 = Date.now(), wakes0 = (await stats(p)).wakes;
+    const t0 = await task(), w0 = Date.now(), wakes0 = (await stats(p)).wakes, b0 = browserCpu(browser);
     await sleep(10000);
-    const t1 = await task(), w1 = Date.now(), wakes1 = (await stats(p)).wakes;
-    return { cpu_percent: +(100 * (t1 - t0) / ((w1 - w0) / 1000)).toFixed(3), wakes: wakes1 - wakes0 };
+    const t1 = await task(), w1 = Date.now(), wakes1 = (await stats(p)).wakes, b1 = browserCpu(browser);
+    const seconds = (w1 - w0) / 1000;
+    return { cpu_percent: +(100 * (t1 - t0) / seconds).toFixed(3),
+             browser_cpu_percent: +(100 * (b1 - b0) / seconds).toFixed(3), wakes: wakes1 - wakes0 };
   };
+  // A key was pressed (the audio started): its few silent seconds first.
+  await sleep(4000);
   results.idle_korvalis_menu = await idle(page);
+  if (process.env.SAVER !== '0') {
+    // Two idle minutes, then the snake.
+    await waitFor(page, '\u263b', 150000);
+    results.idle_korvalis_screen_saver = await idle(page);
+  }
   const mag = await openPage(browser, server.url + 'magreader.html');
   await waitFor(mag, 'M E N Ü');
   await press(mag, 'Enter');

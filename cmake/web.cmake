@@ -2,7 +2,8 @@
 # as a .js module and its .wasm, for the pages of tools/build-web.sh.
 #
 # Asyncify lets the programs' blocking key wait yield to the browser; the
-# working folder is IDBFS (IndexedDB); the page's script drives the module
+# working folder is IDBFS (IndexedDB), its fsync the store's write with a
+# failure as EIO (console/web/store_sync.js); the page's script drives the module
 # through the exported web_* functions (console/web/web_console.cpp).
 
 # The printer's text output goes into korvalis for the printed-list page.
@@ -22,8 +23,10 @@ set(KORVALIS_WEB_LINK_OPTIONS
     -sEXIT_RUNTIME=0
     -sFORCE_FILESYSTEM
     -lidbfs.js
+    --js-library=${CMAKE_SOURCE_DIR}/console/web/store_sync.js
     "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,callMain,stringToUTF8,UTF8ToString,lengthBytesUTF8,HEAPU8,HEAPU32]"
     "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free]")
 target_link_options(korvalis PRIVATE ${KORVALIS_WEB_LINK_OPTIONS} -sEXPORT_NAME=createKorvalis)
 target_link_options(magreader PRIVATE ${KORVALIS_WEB_LINK_OPTIONS} -sEXPORT_NAME=createMagreader)
-set_target_properties(korvalis magreader PROPERTIES SUFFIX ".js")
+set_target_properties(korvalis magreader PROPERTIES SUFFIX ".js"
+                      LINK_DEPENDS ${CMAKE_SOURCE_DIR}/console/web/store_sync.js)

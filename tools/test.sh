@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # Builds everything twice (plain, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test under CTest in both.
+# UndefinedBehaviorSanitizer) and runs every test under CTest in both; the
+# browser site first, where emscripten and chromium are there, so that the
+# plain build's browser tests run on it.
 # KORVALIS_WERROR=ON (as .ci/run sets it) makes every compiler warning fail
 # the build; KORVALIS_README_TEST=ON (likewise) adds the test that runs the
 # README's command blocks in a fresh clone (minutes long).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh --tests
+# Without emscripten or chromium (not installable here) the browser tests
+# are skipped, and say so.
+if command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1; then
+  bash tools/build-web.sh
+else
+  echo "SKIP: the browser build and its tests (emscripten or chromium could not be installed)"
+fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 # A compiler cache, when the machine has one, makes the second build and

@@ -2,7 +2,10 @@
 //   node browser_tests.mjs SITE_DIR TEST [BUILD_DIR SOURCE_DIR]
 // TEST: korvalis_title, korvalis_edit_save_reload, korvalis_leave_recovery,
 // korvalis_paste, korvalis_bring_in, korvalis_print, magreader_mouse, page_colours,
-// korvalis_slow_line, korvalis_store_unread, korvalis_one_tab. Exit status 0 when it passed.
+// korvalis_slow_line, korvalis_store_unread, korvalis_one_tab, korvalis_store_full,
+// site_offline, site_manifest, korvalis_file_panel, korvalis_screen_reader,
+// korvalis_phone, page_seams.
+// Exit status 0 when it passed.
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -41,6 +44,17 @@ async function editFirstAuthor(page) {
   await press(page, 'Enter');
   await waitUntil('cursor past the first field', async () => (await cursorColumn(page)) >= 22);
   await pressFor(page, 'Escape', 'Adatok felvitele és módosítása');
+}
+
+// A reload (the new page may wait for the old one to let go of the folder)
+// finds row 1's author as editFirstAuthor left it, saved.
+async function reloadFindsEdit(page) {
+  await page.reload();
+  await korvalisMainMenu(page, 20000);
+  await loadSample(page);
+  await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
+  await pressFor(page, 'Enter', 'Bárány Kelemenő     │A csendes tó titka');
+  check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
 }
 
 // Whether the page would ask before it is left (its beforeunload handler).
@@ -124,13 +138,36 @@ const tests = {
     fs.rmSync(native, { recursive: true, force: true });
 
     // A reload keeps the saved database.
-    // The new page may wait for the old one to let go of the folder.
-    await page.reload();
-    await korvalisMainMenu(page, 20000);
+    await reloadFindsEdit(page);
+  },
+
+  // The browser's storage refuses the save's write (its quota full: put
+  // throws): korvalis gets a disk error and asks, the page still warns
+  // before it is left, and the save retried once storage takes writes
+  // again is kept over a reload.
+  async korvalis_store_full(browser, base) {
+    const page = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(page);
     await loadSample(page);
-    await pressFor(page, 'ArrowRight', 'Adatok felvitele és módosítása');
-    await pressFor(page, 'Enter', 'Bárány Kelemenő     │A csendes tó titka');
-    check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+    await editFirstAuthor(page);
+    await pressFor(page, 'Escape', 'Adatok bevitele, módosítása az adatbázisban.');
+    await pressFor(page, 'm', '║ Adatbázis aktualizálás ║');
+    await page.evaluate(() => {
+      window.storePut = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function () {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    });
+    await press(page, 'Enter');
+    await waitFor(page, 'Próbálkozzak újra? (I / N)');
+    check(await leavingAsks(page), 'leaving after the refused save did not warn');
+    const s = await stats(page);
+    check(s.persistAsked && s.storeFailures > 0, 'stats: ' + JSON.stringify(s));
+    await page.evaluate(() => { IDBObjectStore.prototype.put = window.storePut; });
+    await press(page, 'i');
+    await waitGone(page, 'Próbálkozzak újra?');
+    await waitUntil('the save stored', async () => !(await leavingAsks(page)));
+    await reloadFindsEdit(page);
   },
 
   // Leaving with unsaved rows: the browser asks first (a real beforeunload
@@ -368,14 +405,15 @@ const tests = {
 
     slow.samples = 0;
     slow.wasm = 1500;
-    const again = await openPage(browser, base + 'korvalis.html');
+    const again = await openPage(browser, base + 'korvalis.html', { bypassServiceWorker: true });
     await korvalisMainMenu(again, 15000);
     await openPicker(again);
     check(again.errors.length === 0, 'page errors: ' + again.errors.join('; '));
   },
 
-  // A store that cannot be read: the program does not start on a part of
-  // the folder, nothing is written back, and the next visit finds it all.
+  // A store that cannot be read: the program does not work on a part of
+  // the folder (no key reaches it), nothing is written back, and the next
+  // visit finds it all.
   async korvalis_store_unread(browser, base) {
     const first = await openPage(browser, base + 'korvalis.html');
     await waitFor(first, 'K O R V A L I S');
@@ -390,14 +428,292 @@ const tests = {
     });
     await broken.goto(base + 'korvalis.html');
     await broken.waitForFunction(() => !document.getElementById('unread').hidden, { timeout: 10000 });
+    // The title (it reads no file) may be there; no key reaches the program.
+    broken.cdp = await broken.createCDPSession();
+    await press(broken, ' ');
     await sleep(500);
     const s = await stats(broken);
-    check(s.shows === 0 && s.syncs === 0, 'the program started or the folder was written: ' + JSON.stringify(s));
+    check(s.wakes === 0 && s.syncs === 0, 'a key reached the program or the folder was written: ' + JSON.stringify(s));
     await broken.close();
 
     const later = await openPage(browser, base + 'korvalis.html');
     await korvalisMainMenu(later);
     await openPicker(later);
+  },
+
+  // One visit, then the server gone: both programs start from the site the
+  // service worker keeps, korvalis on its stored folder, magreader (never
+  // opened before) with its sample issue.
+  async site_offline(browser, base, server) {
+    const page = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(page);
+    await page.waitForFunction(() => window.korvalisWeb.stats.marks.offline > 0, { timeout: 20000 });
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await page.evaluate(() => window.korvalisWeb.syncFolder());
+    await page.close();
+    server.close();
+    check(await fetch(base + 'index.html').then(() => false, () => true), 'the server still answers');
+
+    const again = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(again, 20000);
+    await openPicker(again);
+    await pressFor(again, 'Enter', 'Adatszám:  200');
+    const reader = await openPage(browser, base + 'magreader.html?mono=1');
+    await waitFor(reader, 'M E N Ü', 20000);
+    await pressFor(reader, 'Enter', 'Aktuális sor');
+    check(again.errors.length === 0 && reader.errors.length === 0,
+          'page errors: ' + again.errors.concat(reader.errors).join('; '));
+  },
+
+  // Both programs' manifests as Chromium reads them: no errors, Hungarian,
+  // standalone, icons at 192 and 512 px with a maskable one that load as
+  // PNG images of their size, .KDT and .KFO files opened by korvalis; the
+  // pages load nothing that is missing (no favicon.ico).
+  async site_manifest(browser, base) {
+    for (const program of ['korvalis', 'magreader']) {
+      const page = await browser.newPage();
+      const missing = [];
+      page.on('response', (r) => { if (r.status() >= 400) missing.push(r.status() + ' ' + r.url()); });
+      page.errors = [];
+      await page.goto(base + program + '.html');
+      await waitFor(page, program === 'korvalis' ? 'K O R V A L I S' : 'M E N Ü');
+      const cdp = await page.createCDPSession();
+      const read = await cdp.send('Page.getAppManifest');
+      check(read.url.endsWith(program + '.webmanifest') && read.errors.length === 0,
+            program + ' manifest: ' + JSON.stringify({ url: read.url, errors: read.errors }));
+      const m = JSON.parse(read.data);
+      check(m.lang === 'hu' && m.display === 'standalone' && m.short_name === program &&
+            m.start_url === program + '.html' && m.theme_color && m.background_color,
+            program + ' manifest fields: ' + read.data);
+      const sizes = await page.evaluate(async (icons) => Promise.all(icons.map(async (icon) => {
+        const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+        return { ...icon, real: bitmap.width + 'x' + bitmap.height };
+      })), m.icons);
+      for (const wanted of ['192x192', '512x512'])
+        check(sizes.some((i) => i.sizes === wanted && i.real === wanted), program + ' icons: ' + JSON.stringify(sizes));
+      check(sizes.some((i) => i.purpose === 'maskable' && i.real === '512x512'), 'no maskable icon');
+      check(sizes.every((i) => i.real === i.sizes), 'icon sizes: ' + JSON.stringify(sizes));
+      if (program === 'korvalis') {
+        const accept = JSON.stringify((m.file_handlers || [])[0] || {});
+        check(/\.kdt/.test(accept) && /\.kfo/.test(accept), 'file handlers: ' + accept);
+      }
+      const installable = await cdp.send('Page.getInstallabilityErrors');
+      check(installable.installabilityErrors.length === 0,
+            program + ' not installable: ' + JSON.stringify(installable.installabilityErrors));
+      await sleep(300);
+      check(missing.length === 0, 'missing: ' + missing.join(', '));
+      check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+      await page.close();
+    }
+  },
+
+  // The folder's panel: the files with their sizes, all of them out as one
+  // stored .zip (read back by Python's zipfile, CRCs checked), the chosen
+  // ones deleted only after the question, gone from storage too.
+  async korvalis_file_panel(browser, base) {
+    check(sourceDir, 'needs SOURCE_DIR');
+    const page = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(page);
+    await page.waitForFunction(() => window.korvalisWeb.stats.marks.samples > 0);
+    await page.click('#files-button');
+    const rows = await page.$$eval('#files tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+    const sample = (ext) => fs.readFileSync(path.join(sourceDir, 'examples/data/KONYVTAR.' + ext));
+    const sizeOf = (name) => Number((rows.find((r) => r[1] === name) || ['', '', ''])[2].replace(/\D/g, ''));
+    check(rows.length === 2 && sizeOf('KONYVTAR.KDT') === sample('KDT').length &&
+          sizeOf('KONYVTAR.KFO') === sample('KFO').length, 'listed: ' + JSON.stringify(rows));
+
+    const downloads = tempDir('korvalis-web-zip-');
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.click('#files .all');
+    await waitDownload(downloads, 'korvalis.zip');
+    const listing = execFileSync('python3', ['-c', `
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+for i in z.infolist():
+    assert i.compress_type == zipfile.ZIP_STORED, i.filename
+    sys.stdout.buffer.write(i.filename.encode() + b' ' + z.read(i).hex().encode() + b'\\n')
+`, path.join(downloads, 'korvalis.zip')]).toString().trim().split('\n');
+    check(listing.length === 2 && listing[0] === 'KONYVTAR.KDT ' + sample('KDT').toString('hex') &&
+          listing[1] === 'KONYVTAR.KFO ' + sample('KFO').toString('hex'), 'the .zip holds other files');
+    fs.rmSync(downloads, { recursive: true, force: true });
+
+    // Chosen, the question asked; "Mégsem" keeps the file, "Igen" deletes it.
+    await page.click('#files input[value="KONYVTAR.KFO"]');
+    await page.click('#files .delete');
+    check(await page.$eval('#files .question', (q) => !q.hidden && q.textContent.includes('KONYVTAR.KFO')),
+          'no question before the deletion');
+    await page.click('#files .question .no');
+    check((await page.evaluate(() => window.korvalisWeb.folderFiles())).includes('KONYVTAR.KFO'),
+          'deleted although the user said no');
+    await page.click('#files .delete');
+    await page.click('#files .question .yes');
+    await waitUntil('the file deleted', async () => (await page.$$('#files tbody tr')).length === 1);
+    await page.keyboard.press('Escape');
+    check(await page.$eval('#files', (p) => p.hidden), 'Esc did not close the panel');
+    await page.close();
+    const again = await openPage(browser, base + 'korvalis.html');
+    await korvalisMainMenu(again);
+    const names = await again.evaluate(() => window.korvalisWeb.folderFiles().sort().join(' '));
+    check(names === 'KONYVTAR.KDT', 'stored folder after the deletion: ' + names);
+  },
+
+  // Screen readers: the screen is one labelled region read as 25 lines (the
+  // cells hidden from them), a polite live region speaks a window as it
+  // appears; Ctrl+F6 takes the focus to the bar and back.
+  async korvalis_screen_reader(browser, base) {
+    const page = await openPage(browser, base + 'korvalis.html');
+    await waitFor(page, 'K O R V A L I S');
+    const tree = await page.accessibility.snapshot({ interestingOnly: false });
+    const all = [];
+    const walk = (n, into) => { into.push(n); for (const c of n.children || []) walk(c, into); };
+    walk(tree, all);
+    const region = all.find((n) => n.role === 'region' && /képernyője/.test(n.name || ''));
+    check(region, 'no labelled screen region: ' + all.filter((n) => n.role !== 'generic').map((n) => n.role + ' ' + (n.name || '')).slice(0, 40).join(' | '));
+    const inside = [];
+    walk(region, inside);
+    const texts = inside.filter((n) => n.role === 'StaticText');
+    check(texts.length >= 3 && texts.length <= 25, texts.length + ' text items in the screen region');
+    check(texts.some((n) => /K O R V A L I S/.test(n.name)), 'the title is not read: ' + texts.map((n) => n.name).join(' / '));
+    check(!inside.some((n) => n.role === 'StaticText' && n.name.length === 1), 'one-letter items in the region');
+    const live = await page.$eval('#spoken', (e) => ({ live: e.getAttribute('aria-live'), text: e.textContent }));
+    check(live.live === 'polite' && /K O R V A L I S/.test(live.text), 'the title box was not announced: ' + JSON.stringify(live));
+    await pressFor(page, ' ', 'Adatbázis létrehozása vagy meglevö betöltése');
+    await pressFor(page, 's', '║ Adatbázis betöltés');
+    const said = await page.$eval('#spoken', (e) => e.textContent);
+    check(/Adatbázis betöltés/.test(said), 'the menu window was not announced: ' + said);
+
+    await press(page, 'F6', ['Control']);
+    check(await page.evaluate(() => document.activeElement.closest('#bar') !== null), 'Ctrl+F6 did not reach the bar');
+    await press(page, 'Tab');
+    check(await page.evaluate(() => document.activeElement.closest('#bar') !== null), 'Tab left the bar');
+    await press(page, 'F6', ['Control']);
+    check(await page.evaluate(() => document.activeElement.id === 'screen'), 'Ctrl+F6 did not come back');
+    const focusable = await page.$$eval('#bar button, #bar a, #bar select, #bar input', (els) =>
+      els.filter((e) => !e.hidden && e.tabIndex >= 0 && getComputedStyle(e).display !== 'none').map((e) => e.id || e.textContent));
+    check(focusable.includes('bringin-button') && focusable.includes('files-button'), 'bar: ' + focusable.join(', '));
+    check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+  },
+
+  // A phone (390x844, touch): the screen takes the width with the key strip
+  // under it; a tap on the screen raises the soft keyboard's input; the
+  // strip's keys and a letter typed there (as the soft keyboard types it,
+  // no key event) reach korvalis; turned sideways the screen stays whole.
+  async korvalis_phone(browser, base) {
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on('pageerror', (e) => page.errors.push(e.message));
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.goto(base + 'korvalis.html');
+    page.cdp = await page.createCDPSession();
+    await waitFor(page, 'Nyomj le egy tetszöleges gombot!');
+    const layout = () => page.evaluate(() => {
+      const r = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+      return { screen: r('screen'), strip: r('strip'), stripHidden: document.getElementById('strip').hidden,
+               width: innerWidth, height: innerHeight };
+    });
+    const l = await layout();
+    check(!l.stripHidden, 'no key strip on a touch screen');
+    check(l.screen.left >= 0 && l.screen.right <= l.width && l.screen.width >= l.width - 24,
+          'the screen does not take the width: ' + JSON.stringify(l));
+    check(l.strip.top >= l.screen.bottom - 1 && l.strip.top - l.screen.bottom < 40 && l.strip.bottom <= l.height,
+          'the strip is not under the screen: ' + JSON.stringify(l));
+    const tap = async (selector) => {
+      const box = await (await page.$(selector)).boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    };
+    await tap('#strip [data-key=Escape]');
+    await waitFor(page, 'Adatbázis létrehozása vagy meglevö betöltése');
+    check(await page.evaluate(() => document.activeElement.id === 'typing'), 'a strip key did not focus the soft keyboard input');
+    // A tap on the screen (on its title row, where a click does nothing)
+    // keeps the soft keyboard's input focused.
+    await page.evaluate(() => document.getElementById('screen').focus());
+    const title = await cellBox(page, 40, 1);
+    await page.touchscreen.tap(title.x + title.width / 2, title.y + title.height / 2);
+    check(await page.evaluate(() => document.activeElement.id === 'typing'), 'a tap did not focus the soft keyboard input');
+    await page.cdp.send('Input.insertText', { text: 's' });
+    await waitFor(page, '║ Adatbázis betöltés');
+    await tap('#strip [data-key=Enter]');
+    await waitFor(page, '│ KONYVTAR.KDT <..>');
+    await tap('#strip [data-key=Enter]');
+    await waitFor(page, 'Adatszám:  200');
+    await tap('#strip [data-key=ArrowRight]');
+    await waitFor(page, 'Adatok felvitele és módosítása');
+    await tap('#strip [data-key=Enter]');
+    await waitFor(page, 'Bárány Kelemen      │A csendes tó titka');
+    await page.cdp.send('Input.insertText', { text: 'ő' });
+    await waitFor(page, 'Bárány Kelemenő     │');
+    await tap('#strip [data-mod="2"]');
+    check(await page.$eval('#strip [data-mod="2"]', (b) => b.getAttribute('aria-pressed')) === 'true', 'Ctrl did not latch');
+    await tap('#strip [data-key=Home]');
+    check(await page.$eval('#strip [data-mod="2"]', (b) => b.getAttribute('aria-pressed')) === 'false',
+          'Ctrl stayed latched after the next key');
+
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await sleep(300);
+    const turned = await layout();
+    check(turned.screen.right <= turned.width + 0.5 && turned.screen.bottom <= turned.strip.top + 1 &&
+          turned.strip.bottom <= turned.height + 0.5, 'turned sideways the screen is cut: ' + JSON.stringify(turned));
+    check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+  },
+
+  // No seams at 125 %, 150 %, 175 % and 300 %: where two neighbouring cells
+  // (side by side, or one above the other) are both blank on one background,
+  // every device pixel across their common edge has that background.
+  async page_seams(browser, base) {
+    for (const scale of [1.25, 1.5, 1.75, 3]) {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 1000, height: 620, deviceScaleFactor: scale });
+      await page.goto(base + 'korvalis.html');
+      await waitFor(page, 'K O R V A L I S');
+      await sleep(200);
+      const pairs = await page.evaluate(() => {
+        const rows = [...document.querySelectorAll('#screen .row')].map((r) => [...r.children]);
+        const bg = (c) => (c.textContent === ' ' ? getComputedStyle(c).backgroundColor : null);
+        const found = { down: [], across: [] };
+        for (let r = 0; r < 24; r++) {
+          for (let c = 0; c < 79; c++) {
+            const here = bg(rows[r][c]);
+            if (!here || here === 'rgb(0, 0, 0)') continue;
+            const box = (cell) => cell.getBoundingClientRect().toJSON();
+            if (bg(rows[r + 1][c]) === here) found.down.push({ a: box(rows[r][c]), b: box(rows[r + 1][c]), bg: here });
+            if (bg(rows[r][c + 1]) === here) found.across.push({ a: box(rows[r][c]), b: box(rows[r][c + 1]), bg: here });
+          }
+        }
+        return found;
+      });
+      check(pairs.down.length > 10 && pairs.across.length > 10, `too few blank pairs at ${scale}: ${pairs.down.length}`);
+      const seams = [];
+      for (const [kind, list] of Object.entries(pairs)) {
+        for (const p of list.filter((_, i) => i % Math.ceil(list.length / 12) === 0)) {
+          // A strip across the common edge: a few pixels of each cell.
+          const clip = kind === 'down'
+            ? { x: p.a.x + p.a.width / 2 - 1, y: p.b.y - 3, width: 2, height: 6 }
+            : { x: p.b.x - 3, y: p.a.y + p.a.height / 2 - 1, width: 6, height: 2 };
+          const png = await page.screenshot({ clip, encoding: 'base64' });
+          const odd = await page.evaluate(async (data, want) => {
+            const img = new Image();
+            img.src = 'data:image/png;base64,' + data;
+            await img.decode();
+            const c = document.createElement('canvas');
+            c.width = img.width;
+            c.height = img.height;
+            const g = c.getContext('2d');
+            g.drawImage(img, 0, 0);
+            const d = g.getImageData(0, 0, c.width, c.height).data;
+            const [r, gr, b] = want.match(/\d+/g).map(Number);
+            const bad = [];
+            for (let i = 0; i < d.length; i += 4)
+              if (Math.abs(d[i] - r) + Math.abs(d[i + 1] - gr) + Math.abs(d[i + 2] - b) > 6) bad.push([d[i], d[i + 1], d[i + 2]].join());
+            return bad;
+          }, png, p.bg);
+          if (odd.length) seams.push(`${kind} at ${Math.round(p.a.x)},${Math.round(p.a.y)} on ${p.bg}: ${odd.slice(0, 3).join(' ')}`);
+        }
+      }
+      check(seams.length === 0, `seams at ${scale * 100} %:\n` + seams.join('\n'));
+      await page.close();
+    }
   },
 
   // One tab on the folder: a second korvalis tab waits for it, then says
@@ -427,7 +743,7 @@ async function main() {
   });
   const browser = await launch();
   try {
-    await test(browser, server.url);
+    await test(browser, server.url, server);
     console.log('ok: ' + testName);
   } finally {
     await browser.close();

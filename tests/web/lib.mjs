@@ -15,9 +15,11 @@ export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.css': 'text/css', '.wasm': 'application/wasm', '.ttf': 'font/ttf', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json', '.woff2': 'font/woff2',
 };
 
-// Serves the folder on 127.0.0.1 on a free port; resolves to { url, close }.
+// Serves the folder on 127.0.0.1 on a free port; resolves to { url, close }
+// (close ends the connections kept open too: the site is gone at once).
 // delay(path) may hold a file's answer back by that many ms (a slow network).
 export function serve(root, { delay = () => 0 } = {}) {
   const server = http.createServer((req, res) => {
@@ -33,7 +35,10 @@ export function serve(root, { delay = () => 0 } = {}) {
     });
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
-    resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+    resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => {
+      server.close();
+      server.closeAllConnections();
+    } });
   }));
 }
 
@@ -55,11 +60,14 @@ export async function launch() {
   return browser;
 }
 
-export async function openPage(browser, url, { width = 1000, height = 620 } = {}) {
+// bypassServiceWorker: the page's requests go to the server even where the
+// site's service worker would answer them from its cache.
+export async function openPage(browser, url, { width = 1000, height = 620, bypassServiceWorker = false } = {}) {
   const page = await browser.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   await page.setViewport({ width, height });
+  if (bypassServiceWorker) await page.setBypassServiceWorker(true);
   await page.goto(url);
   page.cdp = await page.createCDPSession();
   return page;
