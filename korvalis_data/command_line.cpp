@@ -22,7 +22,7 @@ const console::CommandLineSyntax syntax{
      {"dialect", 0, true},    {"no-header", 0, false},   {"headings", 0, true},    {"columns", 0, true},
      {"table", 0, true},      {"widths", 0, true},       {"header", 0, true},      {"truncate", 0, false},
      {"fill", 0, false},      {"force", 0, false},       {"append", 0, false},     {"closest", 0, false},
-     {"replace-unknown", 0, false}},
+     {"replace-unknown", 0, false}, {"sheet", 0, true}},
     true};
 
 std::string help_text() {
@@ -98,7 +98,10 @@ Format parse_format(const std::string& text) {
     if (text == "jsonl") return Format::jsonl;
     if (text == "sqlite") return Format::sqlite;
     if (text == "sql") return Format::sql;
-    throw UsageError(console::format_text(_("unknown format '%s' (csv, tsv, json, jsonl, sqlite or sql)"),
+    if (text == "xlsx") return Format::xlsx;
+    if (text == "ods") return Format::ods;
+    if (text == "dbf") return Format::dbf;
+    throw UsageError(console::format_text(_("unknown format '%s' (csv, tsv, json, jsonl, sqlite, sql, xlsx, ods or dbf)"),
                                           text.c_str()));
 }
 
@@ -162,6 +165,7 @@ void set_option(Options& o, const std::string& name, const std::string& value) {
     else if (name == "fill") o.fill = true;
     else if (name == "closest") o.closest = true;
     else if (name == "append") o.append = true;
+    else if (name == "sheet") o.sheet = value;
     else if (name == "dialect") {
         if (value == "postgresql") o.dialect = Dialect::postgresql;
         else if (value != "any")
@@ -174,7 +178,8 @@ void check_allowed(const Options& o, const std::vector<console::GivenOption>& gi
     static const char* const for_export[] = {"output", "format", "delimiter", "keep-blanks", "dialect"};
     static const char* const for_import[] = {"output",  "format",   "delimiter", "table",  "widths",
                                              "header",  "force",    "replace-unknown", "no-header",
-                                             "headings", "columns", "truncate",  "fill",   "closest", "append"};
+                                             "headings", "columns", "truncate",  "fill",   "closest", "append",
+                                             "sheet"};
     for (const console::GivenOption& g : given) {
         bool ok = false;
         if (o.command == "export")
@@ -230,6 +235,9 @@ Format format_of_name(const std::string& name) {
     if (ext == "jsonl" || ext == "ndjson") return Format::jsonl;
     if (ext == "sqlite" || ext == "sqlite3" || ext == "db") return Format::sqlite;
     if (ext == "sql") return Format::sql;
+    if (ext == "xlsx") return Format::xlsx;
+    if (ext == "ods") return Format::ods;
+    if (ext == "dbf") return Format::dbf;
     return Format::none;
 }
 
@@ -241,6 +249,9 @@ const char* format_name(Format format) {
     case Format::jsonl: return "JSON Lines";
     case Format::sqlite: return "SQLite";
     case Format::sql: return "SQL";
+    case Format::xlsx: return "xlsx";
+    case Format::ods: return "ods";
+    case Format::dbf: return "dBase";
     case Format::none: break;
     }
     return "?";

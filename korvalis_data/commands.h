@@ -10,7 +10,7 @@
 
 namespace korvalis_data {
 
-enum class Format { none, csv, tsv, json, jsonl, sqlite, sql };
+enum class Format { none, csv, tsv, json, jsonl, sqlite, sql, xlsx, ods, dbf };
 
 // The SQL script's reader: any (sqlite3 and psql alike), or psql, told the
 // script's encoding.
@@ -38,6 +38,7 @@ struct Options {
     bool append = false;
     Dialect dialect = Dialect::any;      // --dialect
     bool quiet = false;                  // -q: no summary line
+    std::string sheet;                   // --sheet: the workbook's sheet to read
 };
 
 // Refused: the data or the files do not allow what was asked; nothing was

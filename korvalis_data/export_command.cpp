@@ -12,6 +12,7 @@
 #include "korvalis_data/export_writers.h"
 #include "korvalis_data/files_access.h"
 #include "korvalis_data/sqlite_file.h"
+#include "korvalis_data/workbook_files.h"
 
 namespace korvalis_data {
 
@@ -53,9 +54,14 @@ int export_command(const Options& o) {
             });
         break;
     case Format::sql: bytes = sql_of_database(o.keep_blanks, o.dialect == Dialect::postgresql); break;
+    case Format::xlsx:
+        if (to_stdout || output_is_special(o.output)) bytes = xlsx_of_database(o.keep_blanks);
+        else write_output_through(o.output, [&](console::RecordFile& file) { write_xlsx_file(o.keep_blanks, file.temp); });
+        break;
+    case Format::ods: bytes = ods_of_database(o.keep_blanks); break;
     default: bytes = csv_of_database(o.keep_blanks, o.delimiter != 0 ? o.delimiter : ','); break;
     }
-    if (format != Format::sqlite) write_output(o.output, bytes);
+    if (format != Format::sqlite && !(format == Format::xlsx && bytes.empty())) write_output(o.output, bytes);
     if (o.quiet) return 0;
     const std::string line = console::format_text(
         o.keep_blanks ? _("%s, %s from %s to %s (%s, blanks kept)") : _("%s, %s from %s to %s (%s)"),

@@ -21,6 +21,7 @@
 #include "korvalis_data/files_access.h"
 #include "korvalis_data/sqlite_file.h"
 #include "korvalis_data/text_readers.h"
+#include "korvalis_data/workbook_files.h"
 
 namespace korvalis_data {
 
@@ -31,13 +32,16 @@ Format input_format(const Options& o) {
     Format format = o.format != Format::none ? o.format : format_of_name(o.input);
     if (format == Format::none && o.input == "-") format = Format::csv;
     if (format == Format::none)
-        throw Refusal(console::format_text(_("%s: an unknown extension; name the format with -f (csv, tsv, json, jsonl or sqlite)"),
+        throw Refusal(console::format_text(_("%s: an unknown extension; name the format with -f (csv, tsv, json, jsonl, sqlite, xlsx, ods or dbf)"),
                                            o.input.c_str()));
     if (format == Format::sql)
         throw UsageError(_("an SQL script is not imported: load it into sqlite3 and import that file"));
     if (!o.table.empty() && format != Format::sqlite) throw UsageError(_("--table belongs to an SQLite input"));
-    if ((o.no_header || !o.headings.empty()) && format != Format::csv && format != Format::tsv)
-        throw UsageError(_("--no-header and --headings belong to a CSV or TSV input"));
+    if ((o.no_header || !o.headings.empty()) && format != Format::csv && format != Format::tsv &&
+        format != Format::xlsx && format != Format::ods)
+        throw UsageError(_("--no-header and --headings belong to a CSV, TSV, xlsx or ods input"));
+    if (!o.sheet.empty() && format != Format::xlsx && format != Format::ods)
+        throw UsageError(_("--sheet belongs to an xlsx or ods input"));
     if (o.delimiter != 0 && format != Format::csv) throw UsageError(_("--delimiter belongs to CSV"));
     if (o.append && o.force) throw UsageError(_("--append and --force do not go together"));
     return format;
@@ -68,6 +72,8 @@ Read read_table(const Options& o, Format format, const std::string& shown, Impor
     case Format::jsonl: read_jsonl(bytes, shown, builder); break;
     case Format::json: read_json(bytes, shown, builder); break;
     case Format::sqlite: read_sqlite(bytes, shown, o.table, builder, r.layout); break;
+    case Format::xlsx: read_xlsx(bytes, shown, o.sheet, rules.max_rows, builder); break;
+    case Format::ods: read_ods(bytes, shown, o.sheet, rules.max_rows, builder); break;
     default: r.delimiter = read_delimited(bytes, shown, Syntax::csv, o.delimiter, builder); break;
     }
     r.table = builder.finish();
