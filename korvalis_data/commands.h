@@ -12,6 +12,8 @@ namespace korvalis_data {
 
 enum class Format { none, csv, tsv, json, jsonl, sqlite, sql, xlsx, ods, dbf };
 
+struct TextEncoding;  // text_encoding.h
+
 // The SQL script's reader: any (sqlite3 and psql alike), or psql, told the
 // script's encoding.
 enum class Dialect { any, postgresql };
@@ -39,6 +41,7 @@ struct Options {
     Dialect dialect = Dialect::any;      // --dialect
     bool quiet = false;                  // -q: no summary line
     std::string sheet;                   // --sheet: the workbook's sheet to read
+    const TextEncoding* encoding = nullptr;  // -e: the text file's encoding; nullptr: UTF-8, not given
 };
 
 // Refused: the data or the files do not allow what was asked; nothing was

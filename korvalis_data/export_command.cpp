@@ -9,6 +9,7 @@
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
 #include "korvalis_data/commands.h"
+#include "korvalis_data/dbf_file.h"
 #include "korvalis_data/export_writers.h"
 #include "korvalis_data/files_access.h"
 #include "korvalis_data/sqlite_file.h"
@@ -59,6 +60,7 @@ int export_command(const Options& o) {
         else write_output_through(o.output, [&](console::RecordFile& file) { write_xlsx_file(o.keep_blanks, file.temp); });
         break;
     case Format::ods: bytes = ods_of_database(o.keep_blanks); break;
+    case Format::dbf: bytes = dbf_of_database(o.keep_blanks, o.encoding); break;
     default: bytes = csv_of_database(o.keep_blanks, o.delimiter != 0 ? o.delimiter : ','); break;
     }
     if (format != Format::sqlite && !(format == Format::xlsx && bytes.empty())) write_output(o.output, bytes);

@@ -17,6 +17,7 @@
 #include "korvalis/model/database_files.h"
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"
+#include "korvalis_data/dbf_file.h"
 #include "korvalis_data/faults.h"
 #include "korvalis_data/files_access.h"
 #include "korvalis_data/sqlite_file.h"
@@ -74,10 +75,11 @@ Read read_table(const Options& o, Format format, const std::string& shown, Impor
     case Format::sqlite: read_sqlite(bytes, shown, o.table, builder, r.layout); break;
     case Format::xlsx: read_xlsx(bytes, shown, o.sheet, rules.max_rows, builder); break;
     case Format::ods: read_ods(bytes, shown, o.sheet, rules.max_rows, builder); break;
+    case Format::dbf: read_dbf(bytes, shown, o.encoding, builder); break;
     default: r.delimiter = read_delimited(bytes, shown, Syntax::csv, o.delimiter, builder); break;
     }
     r.table = builder.finish();
-    r.table.lines_meaningful = format != Format::sqlite;
+    r.table.lines_meaningful = format != Format::sqlite && format != Format::dbf;
     return r;
 }
 
