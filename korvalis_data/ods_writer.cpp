@@ -1,6 +1,5 @@
 // .ods export: content.xml written here, zipped with libzip in memory
 // (the mimetype first and stored, as OpenDocument wants it).
-#include <zip.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include "korvalis/model/database.h"
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"
+#include "korvalis_data/format_libraries.h"
 #include "korvalis_data/sheet_cells.h"
 #include "korvalis_data/workbook_files.h"
 
@@ -125,19 +125,19 @@ struct Archive {
     zip_source_t* buffer = nullptr;
     zip_t* zip = nullptr;
     ~Archive() {
-        if (zip != nullptr) zip_discard(zip);
-        if (buffer != nullptr) zip_source_free(buffer);
+        if (zip != nullptr) zip_library().zip_discard(zip);
+        if (buffer != nullptr) zip_library().zip_source_free(buffer);
     }
 };
 
 void add(Archive& a, const char* name, const char* data, size_t size, bool stored) {
-    zip_source_t* s = zip_source_buffer(a.zip, data, size, 0);
-    const zip_int64_t index = s != nullptr ? zip_file_add(a.zip, name, s, ZIP_FL_ENC_UTF_8) : -1;
+    zip_source_t* s = zip_library().zip_source_buffer(a.zip, data, size, 0);
+    const zip_int64_t index = s != nullptr ? zip_library().zip_file_add(a.zip, name, s, ZIP_FL_ENC_UTF_8) : -1;
     if (index < 0) {
-        if (s != nullptr) zip_source_free(s);
-        throw Refusal(std::string("ods: ") + zip_strerror(a.zip));
+        if (s != nullptr) zip_library().zip_source_free(s);
+        throw Refusal(std::string("ods: ") + zip_library().zip_strerror(a.zip));
     }
-    if (stored) zip_set_file_compression(a.zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    if (stored) zip_library().zip_set_file_compression(a.zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
 }
 
 }  // namespace
@@ -146,29 +146,29 @@ std::string ods_of_database(bool keep_blanks) {
     const std::string content = content_xml(keep_blanks);
     Archive a;
     zip_error_t error;
-    zip_error_init(&error);
-    a.buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (a.buffer != nullptr) a.zip = zip_open_from_source(a.buffer, ZIP_TRUNCATE, &error);
+    zip_library().zip_error_init(&error);
+    a.buffer = zip_library().zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (a.buffer != nullptr) a.zip = zip_library().zip_open_from_source(a.buffer, ZIP_TRUNCATE, &error);
     if (a.zip == nullptr) {
-        const std::string reason = zip_error_strerror(&error);
-        zip_error_fini(&error);
+        const std::string reason = zip_library().zip_error_strerror(&error);
+        zip_library().zip_error_fini(&error);
         throw Refusal("ods: " + reason);
     }
-    zip_error_fini(&error);
-    zip_source_keep(a.buffer);  // the archive's bytes are read from it after the close
+    zip_library().zip_error_fini(&error);
+    zip_library().zip_source_keep(a.buffer);  // the archive's bytes are read from it after the close
     add(a, "mimetype", mimetype, sizeof mimetype - 1, true);
     add(a, "META-INF/manifest.xml", manifest, sizeof manifest - 1, false);
     add(a, "content.xml", content.data(), content.size(), false);
-    if (zip_close(a.zip) != 0) throw Refusal(std::string("ods: ") + zip_strerror(a.zip));
+    if (zip_library().zip_close(a.zip) != 0) throw Refusal(std::string("ods: ") + zip_library().zip_strerror(a.zip));
     a.zip = nullptr;
 
     zip_stat_t st;
     std::string bytes;
-    if (zip_source_open(a.buffer) != 0) throw Refusal("ods: cannot read the archive back");
-    zip_stat_init(&st);
-    if (zip_source_stat(a.buffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0) bytes.resize(st.size);
-    const zip_int64_t n = zip_source_read(a.buffer, &bytes[0], bytes.size());
-    zip_source_close(a.buffer);
+    if (zip_library().zip_source_open(a.buffer) != 0) throw Refusal("ods: cannot read the archive back");
+    zip_library().zip_stat_init(&st);
+    if (zip_library().zip_source_stat(a.buffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0) bytes.resize(st.size);
+    const zip_int64_t n = zip_library().zip_source_read(a.buffer, &bytes[0], bytes.size());
+    zip_library().zip_source_close(a.buffer);
     if (n < 0 || static_cast<size_t>(n) != bytes.size()) throw Refusal("ods: cannot read the archive back");
     return bytes;
 }

@@ -1,7 +1,6 @@
 // .xlsx export through libxlsxwriter, in its constant-memory mode (each
 // row goes out to its temporary file as it is written, strings inline).
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "korvalis/model/database.h"
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"
+#include "korvalis_data/format_libraries.h"
 #include "korvalis_data/sheet_cells.h"
 #include "korvalis_data/workbook_files.h"
 
@@ -29,7 +29,7 @@ struct Workbook {
     ~Workbook() {
         // Closing is the only way to free it; an abandoned one writes into
         // a temporary file that goes anyway.
-        if (book != nullptr) workbook_close(book);
+        if (book != nullptr) xlsx_library().workbook_close(book);
     }
 };
 
@@ -39,25 +39,25 @@ void write_xlsx_file(bool keep_blanks, const std::string& disk_path) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     Workbook w;
-    w.book = workbook_new_opt(disk_path.c_str(), &options);
+    w.book = xlsx_library().workbook_new_opt(disk_path.c_str(), &options);
     if (w.book == nullptr) throw Refusal(_("xlsx: cannot start the workbook"));
     const std::string name = utf8_value(Database::identifier, false);
-    lxw_worksheet* sheet = workbook_add_worksheet(w.book, name.empty() ? nullptr : name.c_str());
-    if (sheet == nullptr) sheet = workbook_add_worksheet(w.book, nullptr);
+    lxw_worksheet* sheet = xlsx_library().workbook_add_worksheet(w.book, name.empty() ? nullptr : name.c_str());
+    if (sheet == nullptr) sheet = xlsx_library().workbook_add_worksheet(w.book, nullptr);
     // Text format ("@"): what is typed into the columns later stays text,
     // as the fields are.
-    lxw_format* text = workbook_add_format(w.book);
-    format_set_num_format_index(text, 49);
-    lxw_format* heading = workbook_add_format(w.book);
-    format_set_num_format_index(heading, 49);
-    format_set_bold(heading);
+    lxw_format* text = xlsx_library().workbook_add_format(w.book);
+    xlsx_library().format_set_num_format_index(text, 49);
+    lxw_format* heading = xlsx_library().workbook_add_format(w.book);
+    xlsx_library().format_set_num_format_index(heading, 49);
+    xlsx_library().format_set_bold(heading);
 
     const int fields = Database::layout.field_count;
     for (int f = 1; f <= fields; ++f) {
         const std::string h = utf8_value(Database::layout.headings[f], keep_blanks);
         const double width = std::min(80, std::max<int>(Database::layout.lengths[f], 8) + 2);
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(f - 1), static_cast<lxw_col_t>(f - 1), width, text);
-        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(f - 1), h.c_str(), heading);
+        xlsx_library().worksheet_set_column(sheet, static_cast<lxw_col_t>(f - 1), static_cast<lxw_col_t>(f - 1), width, text);
+        xlsx_library().worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(f - 1), h.c_str(), heading);
     }
     double number = 0;
     for (int32_t r = Database::first_row; r <= Database::row_count; ++r) {
@@ -68,16 +68,16 @@ void write_xlsx_file(bool keep_blanks, const std::string& disk_path) {
             lxw_error e = LXW_NO_ERROR;
             if (v.empty()) continue;
             if (is_plain_number(v, &number))
-                e = worksheet_write_number(sheet, row, column, number, nullptr);
+                e = xlsx_library().worksheet_write_number(sheet, row, column, number, nullptr);
             else
-                e = worksheet_write_string(sheet, row, column, v.c_str(), text);
-            if (e != LXW_NO_ERROR) throw Refusal(std::string("xlsx: ") + lxw_strerror(e));
+                e = xlsx_library().worksheet_write_string(sheet, row, column, v.c_str(), text);
+            if (e != LXW_NO_ERROR) throw Refusal(std::string("xlsx: ") + xlsx_library().lxw_strerror(e));
         }
     }
     lxw_workbook* book = w.book;
     w.book = nullptr;
-    const lxw_error e = workbook_close(book);
-    if (e != LXW_NO_ERROR) throw Refusal(std::string("xlsx: ") + lxw_strerror(e));
+    const lxw_error e = xlsx_library().workbook_close(book);
+    if (e != LXW_NO_ERROR) throw Refusal(std::string("xlsx: ") + xlsx_library().lxw_strerror(e));
 }
 
 std::string xlsx_of_database(bool keep_blanks) {

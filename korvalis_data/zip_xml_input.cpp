@@ -2,13 +2,13 @@
 #include "korvalis_data/zip_xml_input.h"
 
 #include <expat.h>
-#include <zip.h>
 
 #include <cstring>
 #include <memory>
 
 #include "console/translation.h"
 #include "korvalis_data/commands.h"
+#include "korvalis_data/format_libraries.h"
 
 namespace korvalis_data {
 
@@ -60,7 +60,7 @@ struct Parser {
 struct File {
     zip_file_t* f = nullptr;
     ~File() {
-        if (f != nullptr) zip_fclose(f);
+        if (f != nullptr) zip_library().zip_fclose(f);
     }
 };
 
@@ -75,39 +75,39 @@ const char* xml_attribute(const char** attributes, const char* name) {
 ZipXmlInput::ZipXmlInput(const std::string& bytes, const std::string& shown, const char* kind)
     : shown_(shown), kind_(kind) {
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_library().zip_error_init(&error);
+    zip_source_t* source = zip_library().zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     if (source != nullptr) {
-        archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
-        if (archive_ == nullptr) zip_source_free(source);
+        archive_ = zip_library().zip_open_from_source(source, ZIP_RDONLY, &error);
+        if (archive_ == nullptr) zip_library().zip_source_free(source);
     }
-    const std::string reason = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    const std::string reason = zip_library().zip_error_strerror(&error);
+    zip_library().zip_error_fini(&error);
     if (archive_ == nullptr)
         throw Refusal(console::format_text(_("%s: not an %s file (%s)"), shown_.c_str(), kind_, reason.c_str()));
 }
 
 ZipXmlInput::~ZipXmlInput() {
-    if (archive_ != nullptr) zip_discard(archive_);
+    if (archive_ != nullptr) zip_library().zip_discard(archive_);
 }
 
-bool ZipXmlInput::has(const std::string& name) const { return zip_name_locate(archive_, name.c_str(), 0) >= 0; }
+bool ZipXmlInput::has(const std::string& name) const { return zip_library().zip_name_locate(archive_, name.c_str(), 0) >= 0; }
 
 std::string ZipXmlInput::read_small(const std::string& name, size_t at_most) {
     std::string out;
-    const zip_int64_t index = zip_name_locate(archive_, name.c_str(), 0);
+    const zip_int64_t index = zip_library().zip_name_locate(archive_, name.c_str(), 0);
     if (index < 0) return out;
     File file;
-    file.f = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+    file.f = zip_library().zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
     if (file.f == nullptr) return out;
     out.resize(at_most);
-    const zip_int64_t n = zip_fread(file.f, &out[0], at_most);
+    const zip_int64_t n = zip_library().zip_fread(file.f, &out[0], at_most);
     out.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return out;
 }
 
 bool ZipXmlInput::parse(const std::string& name, XmlHandler& handler, bool optional) {
-    const zip_int64_t index = zip_name_locate(archive_, name.c_str(), 0);
+    const zip_int64_t index = zip_library().zip_name_locate(archive_, name.c_str(), 0);
     if (index < 0) {
         if (optional) return false;
         throw Refusal(console::format_text(_("%s: not an %s file (it has no %s)"), shown_.c_str(), kind_, name.c_str()));
@@ -117,13 +117,13 @@ bool ZipXmlInput::parse(const std::string& name, XmlHandler& handler, bool optio
                                             name.c_str(), part_limit >> 20));
     };
     zip_stat_t st;
-    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0 &&
+    if (zip_library().zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0 &&
         (st.size > part_limit || st.size > total_limit - inflated_))
         throw too_large();
     File file;
-    file.f = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+    file.f = zip_library().zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
     if (file.f == nullptr)
-        throw Refusal(console::format_text(_("%s: %s: %s"), shown_.c_str(), name.c_str(), zip_strerror(archive_)));
+        throw Refusal(console::format_text(_("%s: %s: %s"), shown_.c_str(), name.c_str(), zip_library().zip_strerror(archive_)));
     Parser parser;
     Context context{&handler, parser.p};
     XML_SetUserData(parser.p, &context);
@@ -134,9 +134,9 @@ bool ZipXmlInput::parse(const std::string& name, XmlHandler& handler, bool optio
     size_t part = 0;
     char buffer[64 * 1024];
     while (!handler.done) {
-        const zip_int64_t n = zip_fread(file.f, buffer, sizeof buffer);
+        const zip_int64_t n = zip_library().zip_fread(file.f, buffer, sizeof buffer);
         if (n < 0)
-            throw Refusal(console::format_text(_("%s: %s: %s"), shown_.c_str(), name.c_str(), zip_file_strerror(file.f)));
+            throw Refusal(console::format_text(_("%s: %s: %s"), shown_.c_str(), name.c_str(), zip_library().zip_file_strerror(file.f)));
         // The declared size may lie: the bytes are counted as they come.
         part += static_cast<size_t>(n);
         inflated_ += static_cast<size_t>(n);
