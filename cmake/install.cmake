@@ -81,9 +81,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(TARGET korvalis-print)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 endif()
-# korvalis-data opens libzip and libxlsxwriter only when a workbook is read
-# or written, so nothing it links names their packages either.
-foreach(package ${KORVALIS_WORKBOOK_PACKAGES})
+# korvalis-data opens the libraries of its workbook and dBase formats only
+# when such a file is read or written, so nothing it links names their
+# packages either.
+foreach(package ${KORVALIS_FORMAT_PACKAGES})
   if(CPACK_DEBIAN_PACKAGE_DEPENDS)
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ")
   endif()

@@ -2,7 +2,6 @@
 // trusts its lengths), the bytes held in memory behind shapelib's hooks.
 #include "korvalis_data/dbf_file.h"
 
-#include <shapefil.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +14,7 @@
 #include "korvalis/model/database.h"
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"
+#include "korvalis_data/format_libraries.h"
 #include "korvalis_data/sheet_cells.h"
 
 namespace korvalis_data {
@@ -75,7 +75,7 @@ double memory_atof(const char* s) { return std::strtod(s, nullptr); }
 
 SAHooks memory_hooks() {
     SAHooks h;
-    SASetupDefaultHooks(&h);
+    shp_library().SASetupDefaultHooks(&h);
     h.FOpen = memory_open;
     h.FRead = memory_read;
     h.FWrite = memory_write;
@@ -94,7 +94,7 @@ struct Handle {
     DBFHandle dbf = nullptr;
     Handle() { current = &file; }
     ~Handle() {
-        if (dbf != nullptr) DBFClose(dbf);
+        if (dbf != nullptr) shp_library().DBFClose(dbf);
         current = nullptr;
     }
 };
@@ -168,9 +168,9 @@ void read_dbf(const std::string& bytes, const std::string& shown, const TextEnco
     Handle h;
     h.file.bytes = bytes;
     SAHooks hooks = memory_hooks();
-    h.dbf = DBFOpenLL("in.dbf", "rb", &hooks);
+    h.dbf = shp_library().DBFOpenLL("in.dbf", "rb", &hooks);
     if (h.dbf == nullptr) throw Refusal(console::format_text(_("%s: not a dBase file"), shown.c_str()));
-    const int fields = DBFGetFieldCount(h.dbf), records = DBFGetRecordCount(h.dbf);
+    const int fields = shp_library().DBFGetFieldCount(h.dbf), records = shp_library().DBFGetRecordCount(h.dbf);
     std::vector<char> types;
     size_t bad_at = 0;
     const auto decode = [&](const char* text, int record, int field) {
@@ -185,8 +185,8 @@ void read_dbf(const std::string& bytes, const std::string& shown, const TextEnco
     for (int f = 0; f < fields; ++f) {
         char name[12] = {};
         int width = 0, decimals = 0;
-        DBFGetFieldInfo(h.dbf, f, name, &width, &decimals);
-        const char type = DBFGetNativeFieldType(h.dbf, f);
+        shp_library().DBFGetFieldInfo(h.dbf, f, name, &width, &decimals);
+        const char type = shp_library().DBFGetNativeFieldType(h.dbf, f);
         if (type == 'M' || type == 'B' || type == 'G' || type == 'P')
             throw Refusal(console::format_text(_("%s: field %s is a memo (its text is in another file); the import "
                                                  "reads C, N, F, D and L fields"),
@@ -197,9 +197,9 @@ void read_dbf(const std::string& bytes, const std::string& shown, const TextEnco
     }
     builder.end_row(0);
     for (int r = 0; r < records; ++r) {
-        if (DBFIsRecordDeleted(h.dbf, r)) continue;
+        if (shp_library().DBFIsRecordDeleted(h.dbf, r)) continue;
         for (int f = 0; f < fields; ++f) {
-            const char* v = DBFReadStringAttribute(h.dbf, r, f);
+            const char* v = shp_library().DBFReadStringAttribute(h.dbf, r, f);
             if (v == nullptr) v = "";
             if (types[static_cast<size_t>(f)] == 'D' && std::strlen(v) == 8 && std::strspn(v, "0123456789") == 8) {
                 builder.value() += std::string(v, 4) + "-" + std::string(v + 4, 2) + "-" + std::string(v + 6, 2);
@@ -277,7 +277,7 @@ std::string dbf_of_database(bool keep_blanks, const TextEncoding* encoding) {
     Handle h;
     SAHooks hooks = memory_hooks();
     const std::string code_page = "LDID/" + std::to_string(encoding->dbf_mark);
-    h.dbf = DBFCreateLL("out.dbf", code_page.c_str(), &hooks);
+    h.dbf = shp_library().DBFCreateLL("out.dbf", code_page.c_str(), &hooks);
     if (h.dbf == nullptr) throw Refusal(_("dBase: cannot start the file"));
     std::vector<std::string> names;
     for (int f = 1; f <= fields; ++f) {
@@ -288,21 +288,21 @@ std::string dbf_of_database(bool keep_blanks, const TextEncoding* encoding) {
             name = name.substr(0, std::min(name.size(), 10 - suffix.size())) + suffix;
         }
         names.push_back(name);
-        if (DBFAddNativeFieldType(h.dbf, name.c_str(), 'C', widths[f - 1], 0) < 0)
+        if (shp_library().DBFAddNativeFieldType(h.dbf, name.c_str(), 'C', widths[f - 1], 0) < 0)
             throw Refusal(_("dBase: cannot add a field"));
     }
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);
-    DBFSetLastModifiedDate(h.dbf, std::min(today.tm_year, 255), today.tm_mon + 1, today.tm_mday);
+    shp_library().DBFSetLastModifiedDate(h.dbf, std::min(today.tm_year, 255), today.tm_mon + 1, today.tm_mday);
     size_t i = 0;
     for (int32_t r = Database::first_row; r <= Database::row_count; ++r) {
         const int record = static_cast<int>(r - Database::first_row);
         for (int f = 0; f < fields; ++f)
-            if (!DBFWriteStringAttribute(h.dbf, record, f, values[i++].c_str()))
+            if (!shp_library().DBFWriteStringAttribute(h.dbf, record, f, values[i++].c_str()))
                 throw Refusal(_("dBase: cannot write a record"));
     }
-    DBFClose(h.dbf);
+    shp_library().DBFClose(h.dbf);
     h.dbf = nullptr;
     return std::move(h.file.bytes);
 }

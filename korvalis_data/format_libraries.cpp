@@ -1,5 +1,5 @@
-// The workbook libraries opened by their shared object names, which the
-// build found (KORVALIS_LIBZIP_SONAME, KORVALIS_LIBXLSXWRITER_SONAME).
+// The format libraries opened by their shared object names, which the
+// build found (KORVALIS_SONAME_ZIP and the like).
 #include "korvalis_data/format_libraries.h"
 
 #include <dlfcn.h>
@@ -32,28 +32,22 @@ void take(void* handle, const char* soname, const char* name, Pointer& pointer) 
 
 #define KORVALIS_LIBRARY_TAKE(name) take(handle, soname, #name, library.name);
 
-const ZipLibrary& zip_library() {
-    static ZipLibrary library{};
-    static bool loaded = false;
-    if (!loaded) {
-        const char* soname = KORVALIS_LIBZIP_SONAME;
-        void* handle = open_library(soname);
-        KORVALIS_ZIP_FUNCTIONS(KORVALIS_LIBRARY_TAKE)
-        loaded = true;
+#define KORVALIS_LIBRARY_LOADER(Type, function, soname_macro, FUNCTIONS) \
+    const Type& function() {                                             \
+        static Type library{};                                           \
+        static bool loaded = false;                                      \
+        if (!loaded) {                                                   \
+            const char* soname = soname_macro;                           \
+            void* handle = open_library(soname);                         \
+            FUNCTIONS(KORVALIS_LIBRARY_TAKE)                             \
+            loaded = true;                                               \
+        }                                                                \
+        return library;                                                  \
     }
-    return library;
-}
 
-const XlsxLibrary& xlsx_library() {
-    static XlsxLibrary library{};
-    static bool loaded = false;
-    if (!loaded) {
-        const char* soname = KORVALIS_LIBXLSXWRITER_SONAME;
-        void* handle = open_library(soname);
-        KORVALIS_XLSX_FUNCTIONS(KORVALIS_LIBRARY_TAKE)
-        loaded = true;
-    }
-    return library;
-}
+KORVALIS_LIBRARY_LOADER(ZipLibrary, zip_library, KORVALIS_SONAME_ZIP, KORVALIS_ZIP_FUNCTIONS)
+KORVALIS_LIBRARY_LOADER(XlsxLibrary, xlsx_library, KORVALIS_SONAME_XLSXWRITER, KORVALIS_XLSX_FUNCTIONS)
+KORVALIS_LIBRARY_LOADER(ExpatLibrary, expat_library, KORVALIS_SONAME_EXPAT, KORVALIS_EXPAT_FUNCTIONS)
+KORVALIS_LIBRARY_LOADER(ShpLibrary, shp_library, KORVALIS_SONAME_SHP, KORVALIS_SHP_FUNCTIONS)
 
 }  // namespace korvalis_data

@@ -1,9 +1,13 @@
-// libzip and libxlsxwriter, opened when a workbook is first read or
-// written, not when the program starts: both bring in libcrypto, whose
-// loading alone costs every run about 2 MB of resident memory, and most
-// runs (CSV, SQLite) never touch a workbook. Calls go through these tables
-// of the libraries' own functions, with their own names and types.
+// The libraries of the workbook and dBase formats, opened when a file of
+// theirs is first read or written, not when the program starts: libzip and
+// libxlsxwriter bring in libcrypto, whose loading alone costs every run
+// about 2 MB of resident memory, expat and shapelib a few hundred
+// kilobytes more, and most runs (CSV, SQLite) never touch them. Calls go
+// through these tables of the libraries' own functions, with their own
+// names and types.
 #pragma once
+#include <expat.h>
+#include <shapefil.h>
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -21,6 +25,16 @@ namespace korvalis_data {
     X(format_set_bold) X(worksheet_set_column) X(worksheet_write_string) X(worksheet_write_number)                 \
     X(workbook_close) X(lxw_strerror)
 
+#define KORVALIS_EXPAT_FUNCTIONS(X)                                                                                 \
+    X(XML_ParserCreateNS) X(XML_ParserFree) X(XML_SetUserData) X(XML_SetElementHandler)                            \
+    X(XML_SetCharacterDataHandler) X(XML_SetStartDoctypeDeclHandler) X(XML_StopParser) X(XML_Parse)                \
+    X(XML_GetCurrentLineNumber) X(XML_GetErrorCode) X(XML_ErrorString)
+
+#define KORVALIS_SHP_FUNCTIONS(X)                                                                                   \
+    X(SASetupDefaultHooks) X(DBFOpenLL) X(DBFCreateLL) X(DBFClose) X(DBFGetFieldCount) X(DBFGetRecordCount)        \
+    X(DBFGetFieldInfo) X(DBFGetNativeFieldType) X(DBFIsRecordDeleted) X(DBFReadStringAttribute)                    \
+    X(DBFAddNativeFieldType) X(DBFSetLastModifiedDate) X(DBFWriteStringAttribute)
+
 #define KORVALIS_LIBRARY_POINTER(name) decltype(&::name) name;
 
 struct ZipLibrary {
@@ -29,9 +43,17 @@ struct ZipLibrary {
 struct XlsxLibrary {
     KORVALIS_XLSX_FUNCTIONS(KORVALIS_LIBRARY_POINTER)
 };
+struct ExpatLibrary {
+    KORVALIS_EXPAT_FUNCTIONS(KORVALIS_LIBRARY_POINTER)
+};
+struct ShpLibrary {
+    KORVALIS_SHP_FUNCTIONS(KORVALIS_LIBRARY_POINTER)
+};
 
 // The library, opened on the first call; refused when it cannot be.
 const ZipLibrary& zip_library();
 const XlsxLibrary& xlsx_library();
+const ExpatLibrary& expat_library();
+const ShpLibrary& shp_library();
 
 }  // namespace korvalis_data

@@ -1,7 +1,6 @@
 // Zipped XML parts through libzip and expat.
 #include "korvalis_data/zip_xml_input.h"
 
-#include <expat.h>
 
 #include <cstring>
 #include <memory>
@@ -27,7 +26,7 @@ struct Context {
 };
 
 void stop_when_done(Context* c) {
-    if (c->handler->done) XML_StopParser(c->parser, XML_FALSE);
+    if (c->handler->done) expat_library().XML_StopParser(c->parser, XML_FALSE);
 }
 
 void XMLCALL on_start(void* user, const char* name, const char** attributes) {
@@ -49,12 +48,12 @@ void XMLCALL on_text(void* user, const char* s, int n) { static_cast<Context*>(u
 void XMLCALL on_doctype(void* user, const char*, const char*, const char*, int) {
     auto* c = static_cast<Context*>(user);
     c->doctype = true;
-    XML_StopParser(c->parser, XML_FALSE);
+    expat_library().XML_StopParser(c->parser, XML_FALSE);
 }
 
 struct Parser {
-    XML_Parser p = XML_ParserCreateNS(nullptr, '|');
-    ~Parser() { XML_ParserFree(p); }
+    XML_Parser p = expat_library().XML_ParserCreateNS(nullptr, '|');
+    ~Parser() { expat_library().XML_ParserFree(p); }
 };
 
 struct File {
@@ -126,10 +125,10 @@ bool ZipXmlInput::parse(const std::string& name, XmlHandler& handler, bool optio
         throw Refusal(console::format_text(_("%s: %s: %s"), shown_.c_str(), name.c_str(), zip_library().zip_strerror(archive_)));
     Parser parser;
     Context context{&handler, parser.p};
-    XML_SetUserData(parser.p, &context);
-    XML_SetElementHandler(parser.p, on_start, on_end);
-    XML_SetCharacterDataHandler(parser.p, on_text);
-    XML_SetStartDoctypeDeclHandler(parser.p, on_doctype);
+    expat_library().XML_SetUserData(parser.p, &context);
+    expat_library().XML_SetElementHandler(parser.p, on_start, on_end);
+    expat_library().XML_SetCharacterDataHandler(parser.p, on_text);
+    expat_library().XML_SetStartDoctypeDeclHandler(parser.p, on_doctype);
     handler.done = false;
     size_t part = 0;
     char buffer[64 * 1024];
@@ -141,14 +140,14 @@ bool ZipXmlInput::parse(const std::string& name, XmlHandler& handler, bool optio
         part += static_cast<size_t>(n);
         inflated_ += static_cast<size_t>(n);
         if (part > part_limit || inflated_ > total_limit) throw too_large();
-        if (XML_Parse(parser.p, buffer, static_cast<int>(n), n == 0) == XML_STATUS_ERROR) {
+        if (expat_library().XML_Parse(parser.p, buffer, static_cast<int>(n), n == 0) == XML_STATUS_ERROR) {
             if (context.doctype)
                 throw Refusal(console::format_text(_("%s: %s holds a document type declaration; refused"), shown_.c_str(),
                                                    name.c_str()));
             if (handler.done) break;
             throw Refusal(console::format_text(_("%s: %s, line %lu: %s"), shown_.c_str(), name.c_str(),
-                                               static_cast<unsigned long>(XML_GetCurrentLineNumber(parser.p)),
-                                               XML_ErrorString(XML_GetErrorCode(parser.p))));
+                                               static_cast<unsigned long>(expat_library().XML_GetCurrentLineNumber(parser.p)),
+                                               expat_library().XML_ErrorString(expat_library().XML_GetErrorCode(parser.p))));
         }
         if (n == 0) break;
     }
