@@ -244,12 +244,6 @@ std::string field_name(const std::string& utf8) {
     return name;
 }
 
-std::string utf8_value(const std::string& code_page, bool keep_blanks) {
-    std::string out;
-    append_utf8_of(out, keep_blanks ? std::string_view(code_page) : trimmed(code_page));
-    return out;
-}
-
 }  // namespace
 
 std::string dbf_of_database(bool keep_blanks, const TextEncoding* encoding) {
@@ -265,7 +259,7 @@ std::string dbf_of_database(bool keep_blanks, const TextEncoding* encoding) {
     size_t bad_at = 0;
     for (int32_t r = Database::first_row; r <= Database::row_count; ++r)
         for (int f = 1; f <= fields; ++f) {
-            const std::string utf8 = utf8_value(Database::rows[r].field_text(f), keep_blanks);
+            const std::string utf8 = exported_value(Database::rows[r].field_text(f), keep_blanks);
             std::string out;
             if (!from_utf8(*encoding, utf8, out, bad_at))
                 throw Refusal(console::format_text(_("row %d, field %d: \"%s\" holds a character that %s lacks"),
@@ -281,7 +275,7 @@ std::string dbf_of_database(bool keep_blanks, const TextEncoding* encoding) {
     if (h.dbf == nullptr) throw Refusal(_("dBase: cannot start the file"));
     std::vector<std::string> names;
     for (int f = 1; f <= fields; ++f) {
-        std::string name = field_name(utf8_value(Database::layout.headings[f], false));
+        std::string name = field_name(exported_value(Database::layout.headings[f], false));
         if (name.empty()) name = "FIELD" + std::to_string(f);
         for (int n = 2; std::find(names.begin(), names.end(), name) != names.end(); ++n) {
             const std::string suffix = "_" + std::to_string(n);

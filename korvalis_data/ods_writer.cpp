@@ -68,12 +68,6 @@ void append_paragraph_text(std::string& out, const std::string& utf8) {
     }
 }
 
-std::string utf8_value(const std::string& code_page, bool keep_blanks) {
-    std::string out;
-    append_utf8_of(out, keep_blanks ? std::string_view(code_page) : trimmed(code_page));
-    return out;
-}
-
 void append_string_cell(std::string& out, const std::string& utf8, const char* style) {
     out += "<table:table-cell";
     if (style != nullptr) out += std::string(" table:style-name=\"") + style + "\"";
@@ -94,18 +88,18 @@ std::string content_xml(bool keep_blanks) {
                "\"/></style:style>\n";
     }
     out += "</office:automatic-styles>\n<office:body>\n<office:spreadsheet>\n<table:table table:name=\"";
-    append_paragraph_text(out, utf8_value(Database::identifier, false));
+    append_paragraph_text(out, exported_value(Database::identifier, false));
     out += "\">\n";
     for (int f = 1; f <= fields; ++f)
         out += "<table:table-column table:style-name=\"co" + std::to_string(f) +
                "\" table:default-cell-style-name=\"ce1\"/>\n";
     out += "<table:table-row>";
-    for (int f = 1; f <= fields; ++f) append_string_cell(out, utf8_value(Database::layout.headings[f], keep_blanks), "ce2");
+    for (int f = 1; f <= fields; ++f) append_string_cell(out, exported_value(Database::layout.headings[f], keep_blanks), "ce2");
     out += "</table:table-row>\n";
     for (int32_t r = Database::first_row; r <= Database::row_count; ++r) {
         out += "<table:table-row>";
         for (int f = 1; f <= fields; ++f) {
-            const std::string v = utf8_value(Database::rows[r].field_text(f), keep_blanks);
+            const std::string v = exported_value(Database::rows[r].field_text(f), keep_blanks);
             if (v.empty()) {
                 out += "<table:table-cell/>";
             } else if (is_plain_number(v)) {

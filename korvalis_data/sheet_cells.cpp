@@ -8,6 +8,7 @@
 
 #include "console/decimal_text.h"
 #include "console/translation.h"
+#include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"
 
 namespace korvalis_data {
@@ -54,6 +55,12 @@ void SheetCells::feed(TableBuilder& builder) {
         }
         if (!builder.end_row(row) || ++rows > max_rows_ + 1) break;
     }
+}
+
+std::string exported_value(const std::string& code_page, bool keep_blanks) {
+    std::string out;
+    append_utf8_of(out, keep_blanks ? std::string_view(code_page) : trimmed(code_page));
+    return out;
 }
 
 bool is_plain_number(std::string_view text, double* number) {

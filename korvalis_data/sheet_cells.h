@@ -47,6 +47,10 @@ private:
     uint32_t last_row_ = 0;
 };
 
+// A value of the database as an export writes it: UTF-8, without its
+// leading and trailing blanks unless `keep_blanks`.
+std::string exported_value(const std::string& code_page, bool keep_blanks);
+
 // A value written into a sheet as a number: digits with at most one point,
 // an optional minus, nothing else, and the text the sheet shows for that
 // number is the value itself (no leading zero, no trailing zero after the

@@ -18,12 +18,6 @@ namespace korvalis_data {
 
 namespace {
 
-std::string utf8_value(const std::string& code_page, bool keep_blanks) {
-    std::string out;
-    append_utf8_of(out, keep_blanks ? std::string_view(code_page) : trimmed(code_page));
-    return out;
-}
-
 struct Workbook {
     lxw_workbook* book = nullptr;
     ~Workbook() {
@@ -41,7 +35,7 @@ void write_xlsx_file(bool keep_blanks, const std::string& disk_path) {
     Workbook w;
     w.book = xlsx_library().workbook_new_opt(disk_path.c_str(), &options);
     if (w.book == nullptr) throw Refusal(_("xlsx: cannot start the workbook"));
-    const std::string name = utf8_value(Database::identifier, false);
+    const std::string name = exported_value(Database::identifier, false);
     lxw_worksheet* sheet = xlsx_library().workbook_add_worksheet(w.book, name.empty() ? nullptr : name.c_str());
     if (sheet == nullptr) sheet = xlsx_library().workbook_add_worksheet(w.book, nullptr);
     // Text format ("@"): what is typed into the columns later stays text,
@@ -54,7 +48,7 @@ void write_xlsx_file(bool keep_blanks, const std::string& disk_path) {
 
     const int fields = Database::layout.field_count;
     for (int f = 1; f <= fields; ++f) {
-        const std::string h = utf8_value(Database::layout.headings[f], keep_blanks);
+        const std::string h = exported_value(Database::layout.headings[f], keep_blanks);
         const double width = std::min(80, std::max<int>(Database::layout.lengths[f], 8) + 2);
         xlsx_library().worksheet_set_column(sheet, static_cast<lxw_col_t>(f - 1), static_cast<lxw_col_t>(f - 1), width, text);
         xlsx_library().worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(f - 1), h.c_str(), heading);
@@ -63,7 +57,7 @@ void write_xlsx_file(bool keep_blanks, const std::string& disk_path) {
     for (int32_t r = Database::first_row; r <= Database::row_count; ++r) {
         const auto row = static_cast<lxw_row_t>(r - Database::first_row + 1);
         for (int f = 1; f <= fields; ++f) {
-            const std::string v = utf8_value(Database::rows[r].field_text(f), keep_blanks);
+            const std::string v = exported_value(Database::rows[r].field_text(f), keep_blanks);
             const auto column = static_cast<lxw_col_t>(f - 1);
             lxw_error e = LXW_NO_ERROR;
             if (v.empty()) continue;
