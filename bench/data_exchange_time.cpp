@@ -165,14 +165,29 @@ bool workbook_figures() {
         const char* ext;
         const char* soffice_to;  // soffice's filter for CSV to the format
     } formats[] = {{"xlsx", "xlsx"}, {"ods", "ods"}, {"dbf", "dbf:dBase:25"}};
-    for (const auto& f : formats) {
+    // The processes first: a child's peak counts the pages of the parent
+    // it was forked from, which the in-process runs below grow.
+    ProcessFigures out[3], in[3], lo_out[3] = {}, lo_in[3] = {};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string file = std::string("w.") + formats[i].ext;
+        out[i] = run_process({KORVALIS_DATA_PATH, "export", "NAGY", "-o", file});
+        in[i] = run_process({KORVALIS_DATA_PATH, "import", file, "-o", "WBACK", "--force"});
+        if (!soffice) continue;
+        lo_out[i] = run_process({"soffice", "--headless", profile, "--convert-to", formats[i].soffice_to, "--outdir",
+                                 "lo-out", "k.csv"},
+                                nullptr, 3);
+        lo_in[i] =
+            run_process({"soffice", "--headless", profile, "--convert-to", "csv", "--outdir", "lo-in", file}, nullptr, 3);
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& f = formats[i];
         const std::string file = std::string("w.") + f.ext;
         std::vector<double> out_ms, out_cpu, in_ms, in_cpu;
         const int saved = dup(2);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 2);
         close(null);
-        for (int i = 0; i < runs; ++i) {
+        for (int r = 0; r < runs; ++r) {
             auto t0 = Clock::now();
             double c0 = cpu_now();
             if (run_in_process({"export", "NAGY", "-o", file}) != 0) std::exit(2);
@@ -186,16 +201,6 @@ bool workbook_figures() {
         }
         dup2(saved, 2);
         close(saved);
-        const ProcessFigures out = run_process({KORVALIS_DATA_PATH, "export", "NAGY", "-o", file});
-        const ProcessFigures in = run_process({KORVALIS_DATA_PATH, "import", file, "-o", "WBACK", "--force"});
-        ProcessFigures lo_out{0, 0, 0}, lo_in{0, 0, 0};
-        if (soffice) {
-            lo_out = run_process({"soffice", "--headless", profile, "--convert-to", f.soffice_to, "--outdir", "lo-out",
-                                  "k.csv"},
-                                 nullptr, 3);
-            lo_in = run_process({"soffice", "--headless", profile, "--convert-to", "csv", "--outdir", "lo-in", file},
-                                nullptr, 3);
-        }
         const auto line = [&](const char* way, const std::vector<double>& ms, const std::vector<double>& cpu,
                               const ProcessFigures& p, const ProcessFigures& lo) {
             char what[40], lo_text[40] = "-", ratio[16] = "-";
@@ -208,8 +213,8 @@ bool workbook_figures() {
                         p.median_ms, p.median_cpu_ms, p.peak_kb / 1024.0, lo_text, ratio);
             ok = ok && p.peak_kb < 16 * 1024;
         };
-        line("export", out_ms, out_cpu, out, lo_out);
-        line("import", in_ms, in_cpu, in, lo_in);
+        line("export", out_ms, out_cpu, out[i], lo_out[i]);
+        line("import", in_ms, in_cpu, in[i], lo_in[i]);
     }
     return ok;
 }

@@ -131,7 +131,10 @@ void add(Archive& a, const char* name, const char* data, size_t size, bool store
         if (s != nullptr) zip_library().zip_source_free(s);
         throw Refusal(std::string("ods: ") + zip_library().zip_strerror(a.zip));
     }
-    if (stored) zip_library().zip_set_file_compression(a.zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    // The fastest deflate: content.xml is markup that any level shrinks
+    // tenfold, and the default level took most of the export's time.
+    zip_library().zip_set_file_compression(a.zip, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                           stored ? 0 : 1);
 }
 
 }  // namespace
