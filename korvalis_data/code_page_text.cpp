@@ -55,6 +55,15 @@ int exact_code(char32_t ch) {
     return code;
 }
 
+// The plain letter under an accented one (ô o, Å A), or -1.
+int base_letter(char32_t ch) {
+    static const char32_t marks[] = {0x300, 0x301, 0x302, 0x303, 0x308, 0x30A, 0x30B, 0x30C, 0x327};
+    for (char32_t letter = U'A'; letter <= U'z'; ++letter)
+        for (char32_t mark : marks)
+            if (console::compose_accent(letter, mark) == ch) return static_cast<int>(letter);
+    return -1;
+}
+
 // The closest letter the page has for a Latin letter it lacks (Ő Ö, ø o,
 // ł l, ô ő), a combining mark or a sign that takes no cell dropped (-2);
 // -1 for a character with no Latin base (Greek, Cyrillic, CJK ...).
@@ -65,8 +74,13 @@ int closest_code(char32_t ch) {
     const int code = console::closest_cp437(ch);
     if (code == -1) return -2;
     if (code == '?' && ch != U'?') return -1;
+    // The glyph table's own byte for ô, û, Å shows ő, ű, Á on the screen:
+    // the letter without its accent is closer to what was written.
+    if (code >= 0x80 && console::unicode_to_cp437(ch) == code) return base_letter(ch);
     return code;
 }
+
+bool hint_closest(char32_t ch, size_t length) { return length != 0 && ch >= 0x80 && closest_code(ch) != -1; }
 
 void describe(char32_t ch, size_t length, unsigned char byte, std::string& bad) {
     if (length == 0) {
@@ -129,6 +143,7 @@ bool to_code_page(std::string_view utf8, std::string& out, Conversion& how, std:
         }
         if (!how.replace) {
             describe(ch, length, b, bad);
+            how.closest_would_do = !how.closest && hint_closest(ch, length);
             return false;
         }
         out.push_back('?');
@@ -136,6 +151,10 @@ bool to_code_page(std::string_view utf8, std::string& out, Conversion& how, std:
         pos += length == 0 ? 1 : length;
     }
     return true;
+}
+
+std::string replace_hint(const Conversion& how) {
+    return how.closest_would_do ? _("--closest or --replace-unknown replaces it") : _("--replace-unknown replaces it");
 }
 
 }  // namespace korvalis_data

@@ -21,6 +21,7 @@ struct Conversion {
     bool replace = false;       // --replace-unknown: '?'
     size_t closest_taken = 0;   // counts of each
     size_t replaced = 0;
+    bool closest_would_do = false;  // the character that stopped the last conversion has a closest letter
 };
 
 // UTF-8 text into code page text. A character is taken only where the code
@@ -30,5 +31,9 @@ struct Conversion {
 // `how.replace` (bytes that are not UTF-8 too), each counted; otherwise the
 // conversion stops and returns false with `bad` describing the character.
 bool to_code_page(std::string_view utf8, std::string& out, Conversion& how, std::string& bad);
+
+// What replaces the character that stopped a conversion: --closest named
+// only where it has a letter for it and was not given.
+std::string replace_hint(const Conversion& how);
 
 }  // namespace korvalis_data

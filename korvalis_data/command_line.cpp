@@ -8,6 +8,7 @@
 #include "console/command_line.h"
 #include "console/translation.h"
 #include "korvalis_data/commands.h"
+#include "korvalis_data/text_encoding.h"
 
 
 namespace korvalis_data {
@@ -22,19 +23,21 @@ const console::CommandLineSyntax syntax{
      {"dialect", 0, true},    {"no-header", 0, false},   {"headings", 0, true},    {"columns", 0, true},
      {"table", 0, true},      {"widths", 0, true},       {"header", 0, true},      {"truncate", 0, false},
      {"fill", 0, false},      {"force", 0, false},       {"append", 0, false},     {"closest", 0, false},
-     {"replace-unknown", 0, false}, {"sheet", 0, true}},
+     {"replace-unknown", 0, false}, {"encoding", 'e', true}, {"bom", 0, false},    {"comment", 0, true},
+     {"key", 0, true},        {"sheet", 0, true}},
     true};
 
 std::string help_text() {
     std::string text = _("Usage: korvalis-data info   DB\n"
                          "       korvalis-data check  DB\n"
-                         "       korvalis-data export DB [-o OUT] [-f FORMAT] [-d CHAR] [--keep-blanks]\n"
-                         "                            [--dialect postgresql] [-q]\n"
-                         "       korvalis-data import IN -o DB [-f FORMAT] [-d CHAR] [--no-header]\n"
-                         "                            [--headings LIST] [--columns LIST] [--table NAME]\n"
-                         "                            [--widths N,N,...] [--truncate] [--fill]\n"
-                         "                            [--header TEXT] [--force | --append]\n"
-                         "                            [--closest] [--replace-unknown] [--sheet NAME] [-q]\n"
+                         "       korvalis-data export DB [-o OUT] [-f FORMAT] [-e NAME] [-d CHAR] [--bom]\n"
+                         "                            [--keep-blanks] [--dialect postgresql] [-q]\n"
+                         "       korvalis-data import IN -o DB [-f FORMAT] [-e NAME] [-d CHAR] [--no-header]\n"
+                         "                            [--headings LIST] [--columns LIST] [--comment CHAR]\n"
+                         "                            [--table NAME] [--key NAME] [--widths N,N,...]\n"
+                         "                            [--truncate] [--fill] [--header TEXT]\n"
+                         "                            [--force | --append] [--closest] [--replace-unknown]\n"
+                         "                            [--sheet NAME] [-q]\n"
                          "\n");
     text += _("Takes a korvalis database (a .KDT data file and its .KFO form file) out to\n"
               "CSV, TSV, JSON, JSON Lines, SQLite, an SQL script, an .xlsx or .ods\n"
@@ -43,7 +46,7 @@ std::string help_text() {
               "Commands:\n"
               "  info DB      identifier, header, fields, row count and anything odd\n"
               "  check DB     exit 0 when both files are sound, else 1 with what is wrong\n"
-              "  export DB    write the rows in UTF-8, in file order\n"
+              "  export DB    write the rows (UTF-8 unless -e), in file order\n"
               "  import IN    build a new database from IN (or add to one: --append)\n"
               "\n"
               "DB is the .KDT path, the .KFO path or the path without extension (letter\n"
@@ -54,23 +57,33 @@ std::string help_text() {
               "                       import: the database to create (required)\n"
               "  -f, --format=FORMAT  csv, tsv, json, jsonl, sqlite, sql, xlsx, ods or dbf\n"
               "                       (default: from the file's extension; export: else csv)\n"
+              "  -e, --encoding=NAME  the text file's encoding: utf-8 (the default), cp1250\n"
+              "                       (Windows), iso-8859-2, cp852 (DOS), cp437, latin1,\n"
+              "                       utf-16, cp1252 or cp850\n"
               "  -d, --delimiter=CHAR CSV's separator (, ; | or tab); import: by default\n"
               "                       , ; or tab, whichever the first row holds most\n"
+              "      --bom            export csv: begin with a UTF-8 byte order mark (for\n"
+              "                       spreadsheets that want one; default: none)\n"
               "      --keep-blanks    export every value exactly as stored (default: leading\n"
               "                       and trailing blanks removed)\n"
               "      --dialect=postgresql  export sql: set psql's client encoding, so that\n"
-              "                       a database in another encoding gets the right letters\n"
+              "                       a database in another encoding gets the right letters,\n"
+              "                       and name the table in lower case\n"
               "      --no-header      import: the first row is data; the headings are the\n"
               "                       column numbers\n"
               "      --headings=LIST  import: the headings of a file without them, A,B,C\n"
               "      --columns=LIST   import: the columns to take, by heading or number,\n"
               "                       in the order given\n"
+              "      --comment=CHAR   import: skip the lines that start with CHAR, e.g. #\n"
               "      --table=NAME     import: the SQLite table to read\n"
+              "      --key=NAME       import: the array under NAME of a JSON object that\n"
+              "                       holds several\n"
               "      --widths=LIST    import: field lengths, e.g. 20,12,6,20 (default: the\n"
               "                       layout table of an SQLite export, else the longest\n"
               "                       value or heading of each column)\n"
               "      --header=TEXT    import: the database's header line\n"
-              "      --truncate       import: cut a value to its field's length\n"
+              "      --truncate       import: cut a value to its field's length (the widest\n"
+              "                       columns first, to fit the 80 of a row)\n"
               "      --fill           import: pad a short row with empty values\n"
               "      --force          import: replace an existing database\n"
               "      --append         import: add the rows to an existing database with\n"
@@ -93,18 +106,33 @@ std::string help_text() {
     return text;
 }
 
+// Every format: the word -f takes, its name in messages, the extensions
+// that name it, and the directions it goes. A format is added here once.
+struct FormatEntry {
+    Format format;
+    const char* word;
+    const char* shown;
+    const char* extensions[4];  // lower case, nullptr after the last
+    bool read;
+    bool written;
+};
+
+const FormatEntry formats[] = {
+    {Format::csv, "csv", "CSV", {"csv"}, true, true},
+    {Format::tsv, "tsv", "TSV", {"tsv", "tab"}, true, true},
+    {Format::json, "json", "JSON", {"json"}, true, true},
+    {Format::jsonl, "jsonl", "JSON Lines", {"jsonl", "ndjson"}, true, true},
+    {Format::sqlite, "sqlite", "SQLite", {"sqlite", "sqlite3", "db"}, true, true},
+    {Format::sql, "sql", "SQL", {"sql"}, false, true},
+    {Format::xlsx, "xlsx", "xlsx", {"xlsx"}, true, true},
+    {Format::ods, "ods", "ods", {"ods"}, true, true},
+    {Format::dbf, "dbf", "dBase", {"dbf"}, true, true},
+};
+
 Format parse_format(const std::string& text) {
-    if (text == "csv") return Format::csv;
-    if (text == "tsv") return Format::tsv;
-    if (text == "json") return Format::json;
-    if (text == "jsonl") return Format::jsonl;
-    if (text == "sqlite") return Format::sqlite;
-    if (text == "sql") return Format::sql;
-    if (text == "xlsx") return Format::xlsx;
-    if (text == "ods") return Format::ods;
-    if (text == "dbf") return Format::dbf;
-    throw UsageError(console::format_text(_("unknown format '%s' (csv, tsv, json, jsonl, sqlite, sql, xlsx, ods or dbf)"),
-                                          text.c_str()));
+    for (const FormatEntry& f : formats)
+        if (text == f.word) return f.format;
+    throw UsageError(console::format_text(_("unknown format '%s' (%s)"), text.c_str(), format_words(false).c_str()));
 }
 
 char parse_delimiter(const std::string& text) {
@@ -168,7 +196,18 @@ void set_option(Options& o, const std::string& name, const std::string& value) {
     else if (name == "closest") o.closest = true;
     else if (name == "append") o.append = true;
     else if (name == "sheet") o.sheet = value;
-    else if (name == "dialect") {
+    else if (name == "encoding") {
+        o.encoding = find_encoding(value);
+        if (o.encoding == nullptr)
+            throw UsageError(console::format_text(_("--encoding takes %s, not '%s'"), encoding_names().c_str(),
+                                                  value.c_str()));
+    } else if (name == "bom") o.bom = true;
+    else if (name == "key") o.key = value;
+    else if (name == "comment") {
+        if (value.size() != 1 || value[0] <= ' ' || value[0] >= 0x7F || value[0] == '"')
+            throw UsageError(console::format_text(_("--comment takes one sign such as # or ;, not '%s'"), value.c_str()));
+        o.comment = value[0];
+    } else if (name == "dialect") {
         if (value == "postgresql") o.dialect = Dialect::postgresql;
         else if (value != "any")
             throw UsageError(console::format_text(_("--dialect takes postgresql (or any), not '%s'"), value.c_str()));
@@ -177,11 +216,11 @@ void set_option(Options& o, const std::string& name, const std::string& value) {
 
 // Which options each command accepts (long names).
 void check_allowed(const Options& o, const std::vector<console::GivenOption>& given) {
-    static const char* const for_export[] = {"output", "format", "delimiter", "keep-blanks", "dialect"};
+    static const char* const for_export[] = {"output", "format", "delimiter", "keep-blanks", "dialect", "encoding", "bom"};
     static const char* const for_import[] = {"output",  "format",   "delimiter", "table",  "widths",
                                              "header",  "force",    "replace-unknown", "no-header",
                                              "headings", "columns", "truncate",  "fill",   "closest", "append",
-                                             "sheet"};
+                                             "encoding", "comment", "key", "sheet"};
     for (const console::GivenOption& g : given) {
         bool ok = false;
         if (o.command == "export")
@@ -224,39 +263,47 @@ std::string counted(size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + dngettext("korvalis", one, many, static_cast<unsigned long>(n));
 }
 
-Format format_of_name(const std::string& name) {
+namespace {
+
+// The extension of a name in lower case, or empty.
+std::string extension_of(const std::string& name) {
     const size_t dot = name.rfind('.');
     const size_t slash = name.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return Format::none;
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
     std::string ext = name.substr(dot + 1);
     for (char& c : ext)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (ext == "csv") return Format::csv;
-    if (ext == "tsv" || ext == "tab") return Format::tsv;
-    if (ext == "json") return Format::json;
-    if (ext == "jsonl" || ext == "ndjson") return Format::jsonl;
-    if (ext == "sqlite" || ext == "sqlite3" || ext == "db") return Format::sqlite;
-    if (ext == "sql") return Format::sql;
-    if (ext == "xlsx") return Format::xlsx;
-    if (ext == "ods") return Format::ods;
-    if (ext == "dbf") return Format::dbf;
+    return ext;
+}
+
+}  // namespace
+
+Format format_of_name(const std::string& name) {
+    const std::string ext = extension_of(name);
+    for (const FormatEntry& f : formats)
+        for (const char* e : f.extensions)
+            if (e != nullptr && ext == e) return f.format;
     return Format::none;
 }
 
+bool has_extension(const std::string& name) { return !extension_of(name).empty(); }
+
 const char* format_name(Format format) {
-    switch (format) {
-    case Format::csv: return "CSV";
-    case Format::tsv: return "TSV";
-    case Format::json: return "JSON";
-    case Format::jsonl: return "JSON Lines";
-    case Format::sqlite: return "SQLite";
-    case Format::sql: return "SQL";
-    case Format::xlsx: return "xlsx";
-    case Format::ods: return "ods";
-    case Format::dbf: return "dBase";
-    case Format::none: break;
-    }
+    for (const FormatEntry& f : formats)
+        if (f.format == format) return f.shown;
     return "?";
+}
+
+std::string format_words(bool for_import) {
+    std::vector<const char*> words;
+    for (const FormatEntry& f : formats)
+        if (for_import ? f.read : f.written) words.push_back(f.word);
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) text += i + 1 == words.size() ? _(" or ") : ", ";
+        text += words[i];
+    }
+    return text;
 }
 
 int run(int argc, char** argv) {

@@ -40,8 +40,11 @@ struct Options {
     bool append = false;
     Dialect dialect = Dialect::any;      // --dialect
     bool quiet = false;                  // -q: no summary line
-    std::string sheet;                   // --sheet: the workbook's sheet to read
     const TextEncoding* encoding = nullptr;  // -e: the text file's encoding; nullptr: UTF-8, not given
+    bool bom = false;                    // --bom: export CSV with a UTF-8 byte order mark
+    char comment = 0;                    // --comment: import skips the lines that start with it
+    std::string key;                     // --key: import JSON: the top-level object's array to read
+    std::string sheet;                   // --sheet: the workbook's sheet to read
 };
 
 // Refused: the data or the files do not allow what was asked; nothing was
@@ -73,5 +76,10 @@ int run(int argc, char** argv);
 // The format a file name's extension names, or Format::none.
 Format format_of_name(const std::string& name);
 const char* format_name(Format format);
+// Whether the name has an extension (which format_of_name may not know).
+bool has_extension(const std::string& name);
+// "csv, tsv, ... or sql": the -f words of the formats an import reads
+// (for_import) or an export writes.
+std::string format_words(bool for_import);
 
 }  // namespace korvalis_data

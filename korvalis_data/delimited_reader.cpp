@@ -150,11 +150,21 @@ void read_tsv_value(const std::string& bytes, size_t& i, char delimiter, TableBu
 }  // namespace
 
 char read_delimited(const std::string& bytes, const std::string& shown, Syntax syntax, char delimiter,
-                    TableBuilder& b) {
+                    TableBuilder& b, char comment) {
     size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     const size_t n = bytes.size();
-    if (i == n) throw Refusal(console::format_text(_("%s: empty, not even a heading row"), shown.c_str()));
-    if (delimiter == 0) delimiter = syntax == Syntax::tsv ? '\t' : detect_delimiter(bytes, i);
+    // --comment: a line that starts with the sign is passed over whole.
+    auto skip_comment = [&](size_t& at) {
+        if (comment == 0 || at >= n || bytes[at] != comment) return false;
+        while (at < n && !line_end(bytes[at])) ++at;
+        if (at < n && bytes[at] == '\r' && at + 1 < n && bytes[at + 1] == '\n') ++at;
+        if (at < n) ++at;
+        return true;
+    };
+    size_t heading = i;
+    while (skip_comment(heading)) {}
+    if (heading == n) throw Refusal(console::format_text(_("%s: empty, not even a heading row"), shown.c_str()));
+    if (delimiter == 0) delimiter = syntax == Syntax::tsv ? '\t' : detect_delimiter(bytes, heading);
     b.expect_bytes(n);
     Position pos;
     // Columns go to the builder as byte offsets (the input is at most 32 MB).
@@ -166,6 +176,11 @@ char read_delimited(const std::string& bytes, const std::string& shown, Syntax s
     } forget{b};
     uint32_t row_line = 1;
     while (i < n) {
+        if (b.values_in_row() == 0 && skip_comment(i)) {
+            pos.new_line(i);
+            row_line = pos.line;
+            continue;
+        }
         // One value, then a separator, a line end or the end of the input.
         const uint32_t line = pos.line;
         const auto column = static_cast<uint32_t>(i);

@@ -10,6 +10,7 @@
 #include "korvalis/model/database_files.h"
 #include "korvalis_data/commands.h"
 #include "korvalis_data/dbf_file.h"
+#include "korvalis_data/encoded_text.h"
 #include "korvalis_data/export_writers.h"
 #include "korvalis_data/files_access.h"
 #include "korvalis_data/sqlite_file.h"
@@ -19,8 +20,19 @@ namespace korvalis_data {
 
 int export_command(const Options& o) {
     Format format = o.format != Format::none ? o.format : format_of_name(o.output);
+    // A name whose extension names no format would get CSV under it.
+    if (format == Format::none && has_extension(o.output) && o.output != "-")
+        throw Refusal(console::format_text(_("%s: an unknown extension; name the format with -f (%s)"), o.output.c_str(),
+                                           format_words(false).c_str()));
     if (format == Format::none) format = Format::csv;
     if (o.delimiter != 0 && format != Format::csv) throw UsageError(_("--delimiter belongs to CSV"));
+    const TextEncoding& encoding = o.encoding != nullptr ? *o.encoding : utf8_encoding();
+    if (!is_utf8(encoding) &&
+        (format == Format::sqlite || format == Format::sql || format == Format::xlsx || format == Format::ods))
+        throw UsageError(console::format_text(_("--encoding belongs to a text output; %s is UTF-8"), format_name(format)));
+    if (o.bom && format != Format::csv) throw UsageError(_("--bom belongs to CSV"));
+    if (o.bom && !is_utf8(encoding) && !is_utf16(encoding))
+        throw UsageError(console::format_text(_("--bom writes the byte order mark of UTF-8; %s has none"), encoding.name));
     if (o.dialect != Dialect::any && format != Format::sql) throw UsageError(_("--dialect belongs to the SQL script"));
     const bool to_stdout = o.output.empty() || o.output == "-";
     if (format == Format::sqlite && to_stdout && isatty(1))
@@ -61,16 +73,27 @@ int export_command(const Options& o) {
         break;
     case Format::ods: bytes = ods_of_database(o.keep_blanks); break;
     case Format::dbf: bytes = dbf_of_database(o.keep_blanks, o.encoding); break;
-    default: bytes = csv_of_database(o.keep_blanks, o.delimiter != 0 ? o.delimiter : ','); break;
+    default:
+        bytes = csv_of_database(o.keep_blanks, o.delimiter != 0 ? o.delimiter : ',');
+        if (o.bom && is_utf8(encoding)) bytes.insert(0, "\xEF\xBB\xBF");
+        break;
     }
-    if (format != Format::sqlite && !(format == Format::xlsx && bytes.empty())) write_output(o.output, bytes);
+    // The workbooks and dBase files are their own bytes (a dBase file in
+    // the code page it was written in).
+    if (format == Format::ods || format == Format::dbf || (format == Format::xlsx && !bytes.empty()))
+        write_output(o.output, bytes);
+    else if (format != Format::sqlite && format != Format::xlsx)
+        write_output(o.output, encoded_output(std::move(bytes), encoding, to_stdout ? _("standard output") : o.output));
     if (o.quiet) return 0;
+    std::string what = format_name(format);
+    if (!is_utf8(encoding)) what += std::string(", ") + encoding.name;
+    if (o.bom) what += _(", with a byte order mark");
     const std::string line = console::format_text(
         o.keep_blanks ? _("%s, %s from %s to %s (%s, blanks kept)") : _("%s, %s from %s to %s (%s)"),
         counted(static_cast<size_t>(Database::row_count), "row", "rows").c_str(),
         counted(Database::layout.field_count, "field", "fields").c_str(),
         console::cp437_to_utf8(Database::data_file_name).c_str(), to_stdout ? _("standard output") : o.output.c_str(),
-        format_name(format));
+        what.c_str());
     std::fprintf(stderr, "korvalis-data: %s\n", line.c_str());
     return 0;
 }

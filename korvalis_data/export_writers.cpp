@@ -107,7 +107,7 @@ std::string separated(bool keep_blanks, char separator, ValueWriter write, const
 
 std::string csv_of_database(bool keep_blanks, char delimiter) {
     csv_delimiter = delimiter;
-    return separated(keep_blanks, delimiter, append_csv_value, "\xEF\xBB\xBF");
+    return separated(keep_blanks, delimiter, append_csv_value, "");
 }
 
 std::string tsv_of_database(bool keep_blanks) { return separated(keep_blanks, '\t', append_tsv_value, ""); }
@@ -150,7 +150,7 @@ std::string json_of_database(bool keep_blanks) { return objects_of_database(keep
 std::string sql_of_database(bool keep_blanks, bool for_postgresql) {
     const int fields = Database::layout.field_count;
     const std::vector<std::string> columns = sql_column_names();
-    const std::string table = quoted_identifier(sql_table_name());
+    const std::string table = quoted_identifier(for_postgresql ? postgresql_table_name() : sql_table_name());
     std::string out;
     out.reserve(static_cast<size_t>(Database::row_count) * 140 + 1000);
     out += "-- korvalis database ";

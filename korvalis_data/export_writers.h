@@ -7,8 +7,9 @@
 namespace korvalis_data {
 
 // RFC 4180: a heading row, values quoted where they hold a comma, a quote
-// or a line end, CR LF after every row, after a UTF-8 byte order mark (so
-// that a spreadsheet takes the file for UTF-8).
+// or a line end, CR LF after every row; no byte order mark (export adds
+// one with --bom: PostgreSQL's header match and Python's csv take it for
+// part of the first heading).
 // Another separator than , (a spreadsheet in a Hungarian locale wants ;).
 std::string csv_of_database(bool keep_blanks, char delimiter = ',');
 // Tabs between values, CR LF after rows; \t \n \r \\ escaped, as

@@ -18,6 +18,7 @@
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"
 #include "korvalis_data/dbf_file.h"
+#include "korvalis_data/encoded_text.h"
 #include "korvalis_data/faults.h"
 #include "korvalis_data/files_access.h"
 #include "korvalis_data/sqlite_file.h"
@@ -33,8 +34,8 @@ Format input_format(const Options& o) {
     Format format = o.format != Format::none ? o.format : format_of_name(o.input);
     if (format == Format::none && o.input == "-") format = Format::csv;
     if (format == Format::none)
-        throw Refusal(console::format_text(_("%s: an unknown extension; name the format with -f (csv, tsv, json, jsonl, sqlite, xlsx, ods or dbf)"),
-                                           o.input.c_str()));
+        throw Refusal(console::format_text(_("%s: an unknown extension; name the format with -f (%s)"), o.input.c_str(),
+                                           format_words(true).c_str()));
     if (format == Format::sql)
         throw UsageError(_("an SQL script is not imported: load it into sqlite3 and import that file"));
     if (!o.table.empty() && format != Format::sqlite) throw UsageError(_("--table belongs to an SQLite input"));
@@ -45,6 +46,11 @@ Format input_format(const Options& o) {
         throw UsageError(_("--sheet belongs to an xlsx or ods input"));
     if (o.delimiter != 0 && format != Format::csv) throw UsageError(_("--delimiter belongs to CSV"));
     if (o.append && o.force) throw UsageError(_("--append and --force do not go together"));
+    if (o.encoding != nullptr && (format == Format::sqlite || format == Format::xlsx || format == Format::ods))
+        throw UsageError(_("--encoding belongs to a text input"));
+    if (o.comment != 0 && format != Format::csv && format != Format::tsv)
+        throw UsageError(_("--comment belongs to a CSV or TSV input"));
+    if (!o.key.empty() && format != Format::json) throw UsageError(_("--key belongs to a JSON input"));
     return format;
 }
 
@@ -52,6 +58,7 @@ struct Read {
     Table table;
     SavedLayout layout;
     char delimiter = 0;
+    std::string json_key;  // the top-level object's member that held the rows
 };
 
 Read read_table(const Options& o, Format format, const std::string& shown, ImportRules& rules, Faults& faults) {
@@ -68,15 +75,18 @@ Read read_table(const Options& o, Format format, const std::string& shown, Impor
         }
     }
     std::string bytes = read_input(o.input);
+    // The workbooks are UTF-8 inside; a dBase file names its code page.
+    if (format != Format::sqlite && format != Format::xlsx && format != Format::ods && format != Format::dbf)
+        bytes = utf8_input(std::move(bytes), o.encoding, shown);
     switch (format) {
-    case Format::tsv: r.delimiter = read_delimited(bytes, shown, Syntax::tsv, o.delimiter, builder); break;
+    case Format::tsv: r.delimiter = read_delimited(bytes, shown, Syntax::tsv, o.delimiter, builder, o.comment); break;
     case Format::jsonl: read_jsonl(bytes, shown, builder); break;
-    case Format::json: read_json(bytes, shown, builder); break;
+    case Format::json: read_json(bytes, shown, builder, o.key, r.json_key); break;
     case Format::sqlite: read_sqlite(bytes, shown, o.table, builder, r.layout); break;
     case Format::xlsx: read_xlsx(bytes, shown, o.sheet, rules.max_rows, builder); break;
     case Format::ods: read_ods(bytes, shown, o.sheet, rules.max_rows, builder); break;
     case Format::dbf: read_dbf(bytes, shown, o.encoding, builder); break;
-    default: r.delimiter = read_delimited(bytes, shown, Syntax::csv, o.delimiter, builder); break;
+    default: r.delimiter = read_delimited(bytes, shown, Syntax::csv, o.delimiter, builder, o.comment); break;
     }
     r.table = builder.finish();
     r.table.lines_meaningful = format != Format::sqlite && format != Format::dbf;
@@ -110,9 +120,8 @@ std::vector<std::string> code_page_headings(const Table& table, const std::strin
     for (size_t c = 0; c < table.columns(); ++c) {
         std::string h;
         if (!to_code_page(table.headings[c], h, how, bad))
-            faults.add(0, 0, console::format_text(_("heading row, column %zu: the heading holds %s; --closest or --replace-unknown "
-                                                 "replaces it"),
-                                               c + 1, bad.c_str()));
+            faults.add(0, 0, console::format_text(_("heading row, column %zu: the heading holds %s; %s"), c + 1, bad.c_str(),
+                                                  replace_hint(how).c_str()));
         if (h.size() > 80)
             faults.add(0, 0, console::format_text(_("heading row, column %zu: a heading is at most 80 characters"), c + 1));
         headings.push_back(h);
@@ -153,9 +162,20 @@ std::vector<int> field_lengths(ImportRules& rules, Table& table, const std::vect
             return sum;
         };
         while (cap > 1 && used(cap) > room) --cap;
+        // What the common length leaves of the row goes to the widest of
+        // the cut columns, a character each.
+        int left = room - used(cap);
+        std::vector<int> cut;
+        for (size_t c = 0; c < columns; ++c)
+            if (widths[c] > cap) cut.push_back(static_cast<int>(c));
+        std::stable_sort(cut.begin(), cut.end(), [&](int a, int b) { return widths[a] > widths[b]; });
         for (int& w : widths) w = std::min(w, cap);
+        for (size_t k = 0; k < cut.size() && left > 0; ++k, --left) ++widths[cut[k]];
     }
     if (rules.truncate) {
+        for (size_t r = 0; r < table.rows(); ++r)
+            for (size_t c = 0; c < columns; ++c)
+                if (table.cell(r, c).size() > static_cast<size_t>(widths[c])) rules.count_cut(c);
         rules.truncated += table.cut_cells(widths);
         return widths;
     }
@@ -182,11 +202,14 @@ void check_reach(const std::vector<int>& widths, const std::string& shown) {
                                                    : _("%s: heading row, column %zu: a field length of %d (1 to 80)"),
                                                shown.c_str(), c + 1, widths[c]));
         reach += widths[c] + (c + 1 < columns ? 1 : 0);
-        if (reach > row_width)
-            throw Refusal(console::format_text(
-                _("%s: heading row, column %zu: the fields and their separators reach column %d, past the 80 of a row"),
-                shown.c_str(), c + 1, reach));
     }
+    if (reach <= row_width) return;
+    std::string list;
+    for (size_t c = 0; c < columns; ++c) list += (c > 0 ? "," : "") + std::to_string(widths[c]);
+    throw Refusal(console::format_text(_("%s: the fields are %s long, with their separators %d columns, past the 80 "
+                                         "of a row; --truncate cuts the widest, --columns takes fewer, --widths sets "
+                                         "them"),
+                                       shown.c_str(), list.c_str(), reach));
 }
 
 std::string code_page_header(const Options& o, const SavedLayout& layout, const std::string& shown,
@@ -196,12 +219,25 @@ std::string code_page_header(const Options& o, const SavedLayout& layout, const 
     const std::string& given = o.header_given ? o.header : layout.header;
     if (!to_code_page(given, header, how, bad))
         throw Refusal(o.header_given
-                          ? console::format_text(_("--header holds %s; --closest or --replace-unknown replaces it"), bad.c_str())
-                          : console::format_text(_("%s: korvalis_layout header holds %s; --closest or --replace-unknown "
-                                                  "replaces it"),
-                                                shown.c_str(), bad.c_str()));
+                          ? console::format_text(_("--header holds %s; %s"), bad.c_str(), replace_hint(how).c_str())
+                          : console::format_text(_("%s: korvalis_layout header holds %s; %s"), shown.c_str(), bad.c_str(),
+                                                replace_hint(how).c_str()));
     if (header.size() > 80) throw Refusal(_("the header is at most 80 characters"));
     return header;
+}
+
+// "; 15 values cut to the field's length (Cím: 12 to 30 characters, ...)".
+std::string cuts_by_column(const ImportRules& rules, const std::vector<std::string>& headings,
+                           const std::vector<int>& widths) {
+    std::string list;
+    for (size_t c = 0; c < rules.cuts.size() && c < headings.size(); ++c) {
+        if (rules.cuts[c] == 0) continue;
+        if (!list.empty()) list += ", ";
+        list += console::format_text(_("%s: %zu to %s"), headings[c].c_str(), rules.cuts[c],
+                                     counted(static_cast<size_t>(widths[c]), "character", "characters").c_str());
+    }
+    return console::format_text(_("; %s cut to the field's length (%s)"),
+                                counted(rules.truncated, "value", "values").c_str(), list.c_str());
 }
 
 // A new database in the model: identifier, header, layout (the fields past
@@ -345,6 +381,7 @@ int import_command(const Options& o) {
     const std::vector<std::string> headings = code_page_headings(table, shown, rules.how, faults);
     if (o.append) check_same_fields(headings, o, shown);
     const std::vector<int> widths = field_lengths(rules, table, headings, read.layout, shown, faults);
+    const std::vector<std::string> headings_utf8 = table.headings;
     faults.refuse_if_any();
     check_reach(widths, shown);
     const std::string header = o.append ? Database::header : code_page_header(o, read.layout, shown, rules.how);
@@ -359,6 +396,8 @@ int import_command(const Options& o) {
     std::string how = format_name(format);
     if (read.delimiter != 0 && format == Format::csv)
         how = console::format_text(_("%s, separated by %s"), how.c_str(), separator_name(read.delimiter).c_str());
+    if (o.encoding != nullptr && !is_utf8(*o.encoding)) how += std::string(", ") + o.encoding->name;
+    if (!read.json_key.empty()) how = console::format_text(_("%s, the array \"%s\""), how.c_str(), read.json_key.c_str());
     const std::string form = console::cp437_to_utf8(db.names.form);
     std::string line =
         o.append ? console::format_text(_("%s, %s from %s (%s) added to %s and %s (now %s)"), counted(rows, "row", "rows").c_str(),
@@ -368,8 +407,7 @@ int import_command(const Options& o) {
                  : console::format_text(_("%s, %s from %s (%s) into %s and %s"), counted(rows, "row", "rows").c_str(),
                                        counted(columns, "field", "fields").c_str(), shown.c_str(), how.c_str(),
                                        db.names.shown.c_str(), form.c_str());
-    if (rules.truncated > 0)
-        line += console::format_text(_("; %s cut to the field's length"), counted(rules.truncated, "value", "values").c_str());
+    if (rules.truncated > 0) line += cuts_by_column(rules, headings_utf8, widths);
     if (rules.filled > 0)
         line += console::format_text(_("; %s added to short rows"),
                                      counted(rules.filled, "empty value", "empty values").c_str());

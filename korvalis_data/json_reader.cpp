@@ -140,23 +140,25 @@ struct Parser {
     }
 };
 
-// The objects, one after another: the first one's keys become the heading
-// row, and each object a row with its values in the heading row's order.
+// The objects, read twice: the first pass gathers the keys of them all, in
+// the order they first appear, as the heading row; the second gives each
+// object a row with its values in that order, a key it lacks an empty
+// value.
 struct Objects {
     explicit Objects(TableBuilder& builder) : b(builder) {}
     TableBuilder& b;
+    bool gathering = true;
     std::vector<std::string> keys;
     std::vector<std::string> values;
     std::vector<std::pair<uint32_t, uint32_t>> at;
     std::vector<bool> seen;
-    size_t rows = 0;
     bool more = true;
+    bool heading_given = false;
 
     void read(Parser& p) {
         const uint32_t line = p.line;
         const uint32_t column = p.column();
         p.expect('{', _("an object"));
-        const bool first = keys.empty();
         values.assign(keys.size(), std::string());
         at.assign(keys.size(), {line, column});
         seen.assign(keys.size(), false);
@@ -165,100 +167,197 @@ struct Objects {
         while (any) {
             key.clear();
             p.skip_space();
-            const uint32_t key_column = p.column();
             p.string_into(key);
             p.expect(':', "':'");
             size_t k = 0;
             while (k < keys.size() && keys[k] != key) ++k;
-            if (k == keys.size() && first) {
+            if (k == keys.size()) {  // gathering: a key no object before had
                 keys.push_back(key);
                 values.emplace_back();
                 at.emplace_back();
                 seen.push_back(false);
             }
-            if (k == keys.size()) {
-                b.fault(p.line, key_column,
-                        console::format_text(_("row %zu has the key \"%s\", which the first row has not"), rows + 1,
-                                          key.c_str()));
-                std::string ignored;
-                p.value_into(ignored);
-            } else {
-                if (seen[k]) p.fail(console::format_text(_("the key \"%s\" twice"), key.c_str()));
-                seen[k] = true;
-                p.skip_space();
-                at[k] = {p.line, p.column()};
-                p.value_into(values[k]);
-            }
+            if (seen[k]) p.fail(console::format_text(_("the key \"%s\" twice"), key.c_str()));
+            seen[k] = true;
+            p.skip_space();
+            at[k] = {p.line, p.column()};
+            p.value_into(values[k]);
             if (p.at(',')) ++p.i;
             else any = false;
         }
         p.expect('}', _("',' or '}'"));
-        if (first) {
-            if (keys.empty()) p.fail(_("an object without keys"));
+        if (gathering) return;
+        if (!heading_given) {
             for (const std::string& h : keys) {
                 b.value() += h;
                 b.end_value(line, column);
             }
             b.end_row(line);
+            heading_given = true;
         }
         for (size_t k = 0; k < keys.size(); ++k) {
-            if (!seen[k])
-                b.fault(line, column, console::format_text(_("row %zu lacks the key \"%s\""), rows + 1, keys[k].c_str()));
             b.value() += values[k];
             b.end_value(at[k].first, at[k].second);
         }
-        ++rows;
         more = b.end_row(line);
     }
 };
 
-}  // namespace
+constexpr int deepest = 200;  // nesting a skipped value may have
 
-void read_jsonl(const std::string& bytes, const std::string& shown, TableBuilder& b) {
-    size_t pos = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    uint32_t line = 0;
-    b.expect_bytes(bytes.size());
-    Objects objects(b);
-    while (pos < bytes.size() && objects.more) {
-        ++line;
-        size_t end = bytes.find('\n', pos);
-        if (end == std::string::npos) end = bytes.size();
-        Parser p{bytes, shown, pos, end, line, pos};
-        p.skip_space();
-        if (p.i < end) {
-            objects.read(p);
-            p.skip_space();
-            if (p.i != end) p.fail(_("text after the object"));
-        }
-        pos = end + 1;
-    }
-    if (objects.keys.empty()) throw Refusal(console::format_text(_("%s: empty, not even one object"), shown.c_str()));
-}
-
-void read_json(const std::string& bytes, const std::string& shown, TableBuilder& b) {
-    const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    Parser p{bytes, shown, start, bytes.size(), 1, start};
-    p.expect('[', _("an array of objects"));
-    b.expect_bytes(bytes.size());
-    Objects objects(b);
-    if (p.at(']')) {
+// Passes over one value of any kind (the members of a top-level object
+// that are not the array read).
+void skip_value(Parser& p, int depth = 0) {
+    if (depth > deepest) p.fail(_("nested too deep"));
+    std::string scratch;
+    p.skip_space();
+    if (p.i < p.end && (p.s[p.i] == '{' || p.s[p.i] == '[')) {
+        const char close = p.s[p.i] == '{' ? '}' : ']';
         ++p.i;
-    } else {
-        while (objects.more) {
-            objects.read(p);
+        if (p.at(close)) {
+            ++p.i;
+            return;
+        }
+        while (true) {
+            if (close == '}') {
+                p.skip_space();
+                p.string_into(scratch);
+                p.expect(':', "':'");
+            }
+            skip_value(p, depth + 1);
             if (p.at(',')) {
                 ++p.i;
                 continue;
             }
-            p.expect(']', _("',' or ']'"));
-            break;
+            p.expect(close, close == '}' ? _("',' or '}'") : _("',' or ']'"));
+            return;
         }
     }
-    if (objects.more) {
-        p.skip_space();
-        if (p.i != bytes.size()) p.fail(_("text after the array"));
+    p.value_into(scratch);
+}
+
+// The array of objects at p, one pass; the parser as it ends.
+Parser read_array(Parser p, Objects& objects) {
+    p.expect('[', _("an array of objects"));
+    if (p.at(']')) {
+        ++p.i;
+        return p;
     }
+    while (objects.more) {
+        objects.read(p);
+        if (p.at(',')) {
+            ++p.i;
+            continue;
+        }
+        p.expect(']', _("',' or ']'"));
+        break;
+    }
+    return p;
+}
+
+// A top-level object: where the array to read starts (the one array of
+// objects it holds, or the one under `key`), and its key.
+size_t array_in_object(Parser& p, const std::string& key, std::string& taken) {
+    std::vector<std::pair<std::string, size_t>> arrays;  // arrays whose first element is an object
+    bool key_seen = false;
+    size_t key_at = 0;
+    p.expect('{', _("an array of objects"));
+    bool any = !p.at('}');
+    std::string name;
+    while (any) {
+        name.clear();
+        p.skip_space();
+        p.string_into(name);
+        p.expect(':', "':'");
+        p.skip_space();
+        const size_t value_at = p.i;
+        if (p.i < p.end && p.s[p.i] == '[') {
+            size_t k = p.i + 1;
+            while (k < p.end && (p.s[k] == ' ' || p.s[k] == '\t' || p.s[k] == '\r' || p.s[k] == '\n')) ++k;
+            if (k < p.end && p.s[k] == '{') arrays.emplace_back(name, value_at);
+        }
+        if (!key.empty() && name == key) {
+            key_seen = true;
+            key_at = value_at;
+        }
+        skip_value(p);
+        if (p.at(',')) ++p.i;
+        else any = false;
+    }
+    p.expect('}', _("',' or '}'"));
+    p.skip_space();
+    if (p.i != p.s.size()) p.fail(_("text after the object"));
+    std::string names;
+    for (const auto& a : arrays) names += (names.empty() ? "" : ", ") + a.first;
+    if (!key.empty()) {
+        if (!key_seen)
+            throw Refusal(console::format_text(_("%s: --key: the object has no key \"%s\" (its arrays: %s)"), p.shown.c_str(),
+                                               key.c_str(), names.c_str()));
+        taken = key;
+        return key_at;
+    }
+    if (arrays.empty())
+        throw Refusal(console::format_text(_("%s: an object without an array of objects to read"), p.shown.c_str()));
+    if (arrays.size() > 1)
+        throw Refusal(console::format_text(_("%s: the object holds %zu arrays of objects (%s); name one with --key NAME"),
+                                           p.shown.c_str(), arrays.size(), names.c_str()));
+    taken = arrays[0].first;
+    return arrays[0].second;
+}
+
+}  // namespace
+
+void read_jsonl(const std::string& bytes, const std::string& shown, TableBuilder& b) {
+    const size_t first = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    b.expect_bytes(bytes.size());
+    Objects objects(b);
+    for (int pass = 0; pass < 2; ++pass) {
+        objects.gathering = pass == 0;
+        size_t pos = first;
+        uint32_t line = 0;
+        while (pos < bytes.size() && objects.more) {
+            ++line;
+            size_t end = bytes.find('\n', pos);
+            if (end == std::string::npos) end = bytes.size();
+            Parser p{bytes, shown, pos, end, line, pos};
+            p.skip_space();
+            if (p.i < end) {
+                objects.read(p);
+                p.skip_space();
+                if (p.i != end) p.fail(_("text after the object"));
+            }
+            pos = end + 1;
+        }
+        if (objects.keys.empty()) throw Refusal(console::format_text(_("%s: empty, not even one object"), shown.c_str()));
+    }
+}
+
+void read_json(const std::string& bytes, const std::string& shown, TableBuilder& b, const std::string& key,
+               std::string& taken_key) {
+    const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    Parser p{bytes, shown, start, bytes.size(), 1, start};
+    const bool in_object = p.at('{');
+    if (!in_object && !key.empty()) p.fail(_("--key names a member of an object, and the file holds an array"));
+    size_t at = p.i, line_start = start;
+    uint32_t line = p.line;
+    if (in_object) {
+        at = array_in_object(p, key, taken_key);
+        line = 1;
+        for (size_t k = start; k < at; ++k)
+            if (bytes[k] == '\n') {
+                ++line;
+                line_start = k + 1;
+            }
+    }
+    const Parser array{bytes, shown, at, bytes.size(), line, line_start};
+    b.expect_bytes(bytes.size());
+    Objects objects(b);
+    Parser after = read_array(array, objects);
+    after.skip_space();
+    if (!in_object && after.i != bytes.size()) after.fail(_("text after the array"));
     if (objects.keys.empty()) throw Refusal(console::format_text(_("%s: empty, not even one object"), shown.c_str()));
+    objects.gathering = false;
+    read_array(array, objects);
 }
 
 }  // namespace korvalis_data

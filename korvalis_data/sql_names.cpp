@@ -1,6 +1,7 @@
 // Column names, keys, table name and quoting of the SQL and JSON outputs.
 #include "korvalis_data/sql_names.h"
 
+#include "console/glyphs.h"
 #include "korvalis/model/database.h"
 #include "korvalis_data/code_page_text.h"
 
@@ -60,6 +61,36 @@ std::string sql_table_name() {
     std::string name;
     append_utf8_of(name, trimmed(Database::identifier));
     return name.empty() ? "korvalis_rows" : cut_utf8(name, postgres_name_bytes);
+}
+
+namespace {
+
+// The small letter of a capital of ASCII, Latin-1 and Latin Extended-A (the
+// letters an identifier of the code page can hold).
+char32_t small_letter(char32_t c) {
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+    const bool even_capital = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
+    const bool odd_capital = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if ((even_capital && c % 2 == 0) || (odd_capital && c % 2 == 1)) return c + 1;
+    return c;
+}
+
+}  // namespace
+
+std::string postgresql_table_name() {
+    const std::string name = sql_table_name();
+    std::string small;
+    for (size_t i = 0; i < name.size();) {
+        char32_t c = 0;
+        const size_t n = console::decode_utf8(name, i, c);
+        if (n == 0) {
+            small.push_back(name[i++]);
+            continue;
+        }
+        console::append_utf8(small, small_letter(c));
+        i += n;
+    }
+    return small;
 }
 
 std::string quoted_identifier(const std::string& name) {

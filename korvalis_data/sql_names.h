@@ -20,6 +20,9 @@ std::vector<std::string> json_keys(bool keep_blanks);
 
 // The table's name: the identifier, else "korvalis_rows".
 std::string sql_table_name();
+// The same in lower case, as PostgreSQL users type a name (and as the
+// server folds one typed without quotes).
+std::string postgresql_table_name();
 
 std::string quoted_identifier(const std::string& name);
 void append_quoted_literal(std::string& out, const std::string& utf8);

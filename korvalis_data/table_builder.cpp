@@ -109,8 +109,8 @@ void TableBuilder::keep_value(size_t raw_column, size_t start, uint32_t line, ui
         bad_.clear();
         if (!to_code_page(value, converted_, rules_.how, bad_))
             fault(line, column,
-                  console::format_text(_("%s: the value holds %s; --closest or --replace-unknown replaces it"),
-                                       place(c).c_str(), bad_.c_str()),
+                  console::format_text(_("%s: the value holds %s; %s"), place(c).c_str(), bad_.c_str(),
+                                       replace_hint(rules_.how).c_str()),
                   static_cast<uint32_t>(converted_.size()));
         if (converted_.size() <= value.size()) {
             std::memcpy(&text[start], converted_.data(), converted_.size());
@@ -126,6 +126,7 @@ void TableBuilder::keep_value(size_t raw_column, size_t start, uint32_t line, ui
             if (rules_.truncate) {
                 text.resize(start + width);
                 ++rules_.truncated;
+                rules_.count_cut(c);
             } else {
                 fault(line, column,
                       console::format_text(_("%s: a value of %zu characters, the field holds %zu; --truncate cuts it"),

@@ -28,6 +28,11 @@ struct ImportRules {
     Conversion how;
     size_t filled = 0;                  // values added by --fill
     size_t truncated = 0;               // values cut by --truncate
+    std::vector<size_t> cuts;           // of them, by chosen column
+    void count_cut(size_t column) {
+        if (cuts.size() <= column) cuts.resize(column + 1);
+        ++cuts[column];
+    }
 };
 
 class TableBuilder {

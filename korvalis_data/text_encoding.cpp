@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace korvalis_data {
 
@@ -251,7 +252,9 @@ EncodingGuess guess_encoding(std::string_view bytes) {
     for (char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80) ++count[static_cast<unsigned char>(c) - 0x80];
     static const char* const candidates[] = {"cp1250", "cp852", "latin1", "cp437"};
-    long best = -1;
+    // A file whose bytes over 127 no page shows as letters still gets the
+    // first page named.
+    long best = std::numeric_limits<long>::min();
     for (const char* name : candidates) {
         const std::array<char32_t, 128> shown = upper_half(by_name(name)->iconv_name);
         long score = 0;

@@ -19,15 +19,19 @@ enum class Syntax { csv, tsv };
 // closed, text after a closing quote, a quote inside an unquoted value.
 // TSV: PostgreSQL's text format: tabs (or `delimiter`) between values, \N
 // alone an empty value, backslash escapes decoded.
+// A line that starts with `comment` (not 0) is skipped (--comment).
 // Returns the separator taken.
 char read_delimited(const std::string& bytes, const std::string& shown, Syntax syntax, char delimiter,
-                    TableBuilder& builder);
+                    TableBuilder& builder, char comment = 0);
 
-// JSON Lines: one object a line, blank lines skipped. JSON: one array of
-// objects. Every value a string, a number, true, false or null (taken as
-// its text; null as empty); every object has the keys of the first, in any
-// order.
+// JSON Lines: one object a line, blank lines skipped. JSON: an array of
+// objects, or a top-level object holding one (the only array of objects
+// among its members, or the one under `key`; `taken_key` says which).
+// Every value a string, a number, true, false or null (taken as its text;
+// null as empty). The keys of all the objects, in the order they first
+// appear, are the columns; an object without one has an empty value there.
 void read_jsonl(const std::string& bytes, const std::string& shown, TableBuilder& builder);
-void read_json(const std::string& bytes, const std::string& shown, TableBuilder& builder);
+void read_json(const std::string& bytes, const std::string& shown, TableBuilder& builder, const std::string& key,
+               std::string& taken_key);
 
 }  // namespace korvalis_data

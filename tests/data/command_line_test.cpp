@@ -46,7 +46,7 @@ TEST_F(CommandLine, UsageErrorsExitWithTwo) {
 TEST_F(CommandLine, OptionsInEveryFormOfTheSharedParser) {
     copy_sample();
     ASSERT_EQ(run({"export", "KONYVTAR", "-oa.csv", "-d;"}), 0) << err;
-    EXPECT_EQ(read("a.csv").substr(0, 11), "\xEF\xBB\xBFSzerz\xC3\xB6;");
+    EXPECT_EQ(read("a.csv").substr(0, 8), "Szerz\xC3\xB6;");
     EXPECT_NE(err.find("to a.csv (CSV)"), std::string::npos) << err;
     ASSERT_EQ(run({"-q", "export", "--format=tsv", "KONYVTAR", "--output", "b.out"}), 0) << err;
     EXPECT_EQ(err, "");
@@ -79,9 +79,15 @@ TEST_F(CommandLine, FormatFromOptionElseExtensionElseCsv) {
     EXPECT_EQ(read("a.TSV").substr(0, 8), "Szerz\xC3\xB6\t");
     ASSERT_EQ(run({"export", "KONYVTAR", "-o", "b.tsv", "-f", "jsonl"}), 0) << err;
     EXPECT_EQ(read("b.tsv")[0], '{');
-    ASSERT_EQ(run({"export", "KONYVTAR", "-o", "c.txt"}), 0) << err;
-    EXPECT_EQ(read("c.txt").substr(0, 11), "\xEF\xBB\xBFSzerz\xC3\xB6,");
-    EXPECT_EQ(read("c.txt").substr(read("c.txt").size() - 2), "\r\n");
+    // An extension that names no format is refused (it would get CSV);
+    // a name without one gets CSV.
+    EXPECT_EQ(run({"export", "KONYVTAR", "-o", "lista.xlsx"}), 1);
+    EXPECT_EQ(err, "korvalis-data: lista.xlsx: an unknown extension; name the format with -f (csv, tsv, json, jsonl, "
+                   "sqlite or sql)\n");
+    EXPECT_FALSE(std::filesystem::exists("lista.xlsx"));
+    ASSERT_EQ(run({"export", "KONYVTAR", "-o", "c"}), 0) << err;
+    EXPECT_EQ(read("c").substr(0, 8), "Szerz\xC3\xB6,");
+    EXPECT_EQ(read("c").substr(read("c").size() - 2), "\r\n");
     ASSERT_EQ(run({"export", "KONYVTAR", "--output=d.sql"}), 0) << err;
     EXPECT_NE(read("d.sql").find("BEGIN;\nDROP TABLE IF EXISTS \"KONYVTAR\";\nCREATE TABLE \"KONYVTAR\""), std::string::npos);
 }

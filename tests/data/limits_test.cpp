@@ -31,10 +31,11 @@ const std::vector<Limit> limits = {
     {"nine columns", 9, 1, "x", {}, nullptr},
     {"ten columns", 10, 1, "x", {}, "heading row, column 10: more than 9 columns"},
     {"width 80", 2, 1, "x", {"--widths", "40,39"}, nullptr},
-    {"width 81", 2, 1, "x", {"--widths", "40,40"}, "heading row, column 2: the fields and their separators reach column 81"},
+    {"width 81", 2, 1, "x", {"--widths", "40,40"}, "in.csv: the fields are 40,40 long, with their separators 81 columns, past the 80 of a row; "
+     "--truncate cuts the widest, --columns takes fewer, --widths sets them"},
     {"one field of 80", 1, 1, std::string(80, 'y'), {}, nullptr},
     {"one field of 81", 1, 1, std::string(81, 'y'), {}, "heading row, column 1: a field length of 81"},
-    {"widths from values past 80", 9, 1, "123456789", {}, "heading row, column 9: the fields and their separators reach column 89"},
+    {"widths from values past 80", 9, 1, "123456789", {}, "the fields are 9,9,9,9,9,9,9,9,9 long, with their separators 89 columns"},
     {"5000 rows", 1, 5000, "x", {}, nullptr},
     {"5001 rows", 1, 5001, "x", {}, "row 5001 (line 5002): more than 5000 rows"},
     {"value longer than its field", 2, 1, "abc", {"--widths", "3,2"}, "in.csv:2:5: row 1, column 2 (A2): a value of 3 characters, the field holds 2; --truncate cuts it"},

@@ -83,7 +83,7 @@ if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && runuser -u nobody -- tru
   no_temporaries "refused link" "$work"
   # A link of the user's own in the same folder is followed.
   ln -s "$work/victim" "$sticky/mine"
-  if "$kd" export KONYVTAR -o "$sticky/mine" 2>err && head -c 3 victim | grep -q $'\xEF\xBB\xBF'; then
+  if "$kd" export KONYVTAR -o "$sticky/mine" 2>err && head -c 5 victim | grep -q '^Szerz'; then
     ok "root's own link in the sticky folder is followed"
   else
     fail "root's own link was not followed: $(cat err)"
@@ -95,7 +95,7 @@ fi
 # ---- a link in the user's own folder (any owner) ---------------------------
 printf 'old\n' > target.csv
 ln -s target.csv link.csv
-"$kd" export KONYVTAR -o link.csv 2>err && [ -L link.csv ] && head -c 3 target.csv | grep -q $'\xEF\xBB\xBF' \
+"$kd" export KONYVTAR -o link.csv 2>err && [ -L link.csv ] && head -c 5 target.csv | grep -q '^Szerz' \
   && ok "a link in one's own folder writes the file it names" || fail "own link: $(cat err)"
 
 # ---- the file size limit ----------------------------------------------------

@@ -73,7 +73,7 @@ TEST_F(RoundTrip, ASemicolonCsvComesBackThroughTheDetection) {
     write("in.csv", "A,B\r\n\"1,5\",\"x;y\"\r\n");
     ASSERT_EQ(run({"import", "in.csv", "-o", "T"}), 0) << err;
     ASSERT_EQ(run({"export", "T", "-o", "hu.csv", "-d", ";"}), 0) << err;
-    EXPECT_EQ(read("hu.csv"), "\xEF\xBB\xBF" "A;B\r\n1,5;\"x;y\"\r\n");
+    EXPECT_EQ(read("hu.csv"), "A;B\r\n1,5;\"x;y\"\r\n");
     ASSERT_EQ(run({"import", "hu.csv", "-o", "BACK"}), 0) << err;
     EXPECT_NE(err.find("(CSV, separated by ';')"), std::string::npos) << err;
     EXPECT_EQ(read("BACK.KDT"), read("T.KDT"));

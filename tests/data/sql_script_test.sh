@@ -94,18 +94,19 @@ expect "psql \\copy of the TSV" "$(psql_run -tA -F '|' -c 'SELECT a, b, c FROM f
 "$kd" export KONYVTAR -f sql 2>/dev/null | sed 's/"KONYVTAR"/"MASOLAT"/' | psql_run
 expect "psql through a pipe" "$(psql_run -tA -c 'SELECT count(*) FROM "MASOLAT"')" 200
 # A LATIN2 database: psql takes its encoding for the client's unless told
-# otherwise; the script of --dialect postgresql tells it UTF-8.
+# otherwise; the script of --dialect postgresql tells it UTF-8, and names
+# the table in lower case, as a name typed without quotes is taken.
 psql_run -c "CREATE DATABASE latin2db ENCODING 'LATIN2' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0"
 "$kd" export TRUKK -f sql --dialect postgresql -o trukk_pg.sql
 psql_latin2() { psql -X -q -v ON_ERROR_STOP=1 -h "$work/pg" -p "$port" -U kd -d latin2db "$@"; }
 env -u PGCLIENTENCODING psql -X -q -v ON_ERROR_STOP=1 -h "$work/pg" -p "$port" -U kd -d latin2db -f trukk_pg.sql
 env -u PGCLIENTENCODING psql -X -q -v ON_ERROR_STOP=1 -h "$work/pg" -p "$port" -U kd -d latin2db -f trukk_pg.sql
 expect "LATIN2 database letters" \
-  "$(PGCLIENTENCODING=UTF8 psql_latin2 -tA -c 'SELECT "Mondás ""idézet""" FROM "TRUKK"')" "ő ű Á"
+  "$(PGCLIENTENCODING=UTF8 psql_latin2 -tA -c 'SELECT "Mondás ""idézet""" FROM trukk')" "ő ű Á"
 # A client that talks LATIN2 sends its query in LATIN2 too.
-latin2_query=$(printf '%s' 'SELECT "Mondás ""idézet""" FROM "TRUKK"' | iconv -f UTF-8 -t LATIN2)
+latin2_query=$(printf '%s' 'SELECT "Mondás ""idézet""" FROM trukk' | iconv -f UTF-8 -t LATIN2)
 expect "LATIN2 database, as LATIN2" \
   "$(PGCLIENTENCODING=LATIN2 psql_latin2 -tA -c "$latin2_query" | iconv -f LATIN2 -t UTF-8)" \
   "ő ű Á"
-expect "LATIN2 database after two runs" "$(psql_latin2 -tA -c 'SELECT count(*) FROM "TRUKK"')" 1
+expect "LATIN2 database after two runs" "$(psql_latin2 -tA -c 'SELECT count(*) FROM trukk')" 1
 echo "PASS"

@@ -120,6 +120,7 @@ TEST(TextEncoding, GuessNamesTheLikeliestPage) {
         {"n\xE9v;v\xE1ros\nT\xFBz\xF5", EncodingGuess::other, "cp1250", "iso-8859-2", 1},
         {"\x84id\xE9zet\x93 \x96 \xF5", EncodingGuess::other, "cp1250", nullptr, 0},
         {"n\x82v;v\xA0ros\nt\xFBz\x8B", EncodingGuess::other, "cp852", nullptr, 1},
+        {"2e0000\xB0", EncodingGuess::other, "cp1250", "iso-8859-2", 6},  // no letter in any page
         {"\xFF\xFEn\x00", EncodingGuess::utf16, nullptr, nullptr, 0},
         {std::string("n\x00\xE9\x00v\x00;\x00", 8), EncodingGuess::utf16, nullptr, nullptr, 0},
     };

@@ -35,7 +35,8 @@ const std::vector<Case> cases = {
     {"a combining accent joins its letter", "csv", "N\r\no\xCC\x8B e\xCC\x81\r\n", {}, {{"\x93 \x82"}}, nullptr},
     {"a letter the code page lacks", "csv", "N\r\nx\r\n\xC5\x90rs\r\n", {}, {}, "in.csv:3:1: row 2, column 1 (N): the value holds '\xC5\x90' (U+0150)"},
     {"the same replaced", "csv", "N\r\nx\r\n\xC5\x90rs\r\n", {"--replace-unknown"}, {{"x"}, {"?rs"}}, nullptr},
-    {"bytes that are not UTF-8", "csv", "N\r\n\xF6n\r\n", {}, {}, "the byte 0xF6, which is not UTF-8"},
+    {"bytes that are not UTF-8", "csv", "N\r\n\xF6n\r\n", {}, {}, "in.csv:2:1: not UTF-8 (the byte 0xF6); most likely cp1250 or iso-8859-2: give --encoding cp1250\n"},
+    {"bytes that are not UTF-8 given as such", "csv", "N\r\n\xF6n\r\n", {"-e", "utf-8"}, {}, "the byte 0xF6, which is not UTF-8"},
     {"ragged row", "csv", "A,B\r\n1,2\r\n3\r\n", {}, {}, "in.csv:3:1: row 2 has 1 value, the heading row 2"},
     {"row too long", "csv", "A,B\r\n1,2,3\r\n", {}, {}, "in.csv:2:5: row 1 has more values than the heading row's 2"},
     {"quote never closed", "csv", "A,B\r\n1,\"2\r\n3,4\r\n", {}, {}, "in.csv:2:3: a quote that is never closed"},
@@ -47,8 +48,13 @@ const std::vector<Case> cases = {
     {"TSV plain", "tsv", "A\tB\nx, y\t\"q\"\n", {}, {{"x, y", "\"q\""}}, nullptr},
     {"TSV ragged", "tsv", "A\tB\nx\n", {}, {}, "in.tsv:2:1: row 1 has 1 value"},
     {"JSON Lines", "jsonl", "{\"A\":\"x\",\"B\":12.50}\n\n{\"B\":null,\"A\":\"\\u0151\\\"\"}\n", {}, {{"x", "12.50"}, {"\x93\"", ""}}, nullptr},
-    {"JSON Lines missing key", "jsonl", "{\"A\":\"x\",\"B\":\"y\"}\n{\"A\":\"x\"}\n", {}, {}, "in.jsonl:2:1: row 2 lacks the key \"B\""},
-    {"JSON Lines extra key", "jsonl", "{\"A\":\"x\"}\n{\"A\":\"x\",\"C\":1}\n", {}, {}, "has the key \"C\", which the first row has not"},
+    {"JSON Lines missing key", "jsonl", "{\"A\":\"x\",\"B\":\"y\"}\n{\"A\":\"x\"}\n", {}, {{"x", "y"}, {"x", ""}}, nullptr},
+    {"JSON key twice", "jsonl", "{\"A\":\"x\",\"A\":1}\n", {}, {}, "in.jsonl:1:14: the key \"A\" twice"},
+    {"JSON objects without keys", "json", "[{}, {}]", {}, {}, "in.json: empty, not even one object"},
+    {"JSON object with an empty array only", "json", "{\"a\": [], \"b\": 1}", {}, {}, "in.json: an object without an array of objects to read"},
+    {"JSON nested too deep", "json", "{\"a\":" + std::string(5000, '[') + "}", {}, {}, "nested too deep"},
+    {"JSON key of an array", "json", "[{\"A\":1}]", {"--key", "A"}, {}, "--key names a member of an object"},
+    {"JSON key not there", "json", "{\"a\":[{\"A\":1}]}", {"--key", "b"}, {}, "--key: the object has no key \"b\" (its arrays: a)"},
     {"JSON Lines nested", "jsonl", "{\"A\":[1]}\n", {}, {}, "in.jsonl:1:6: a nested object or array"},
     {"JSON Lines broken", "jsonl", "{\"A\":\"x\"\n", {}, {}, "in.jsonl:1:9: expected ',' or '}'"},
 };
@@ -71,7 +77,7 @@ TEST_P(TextInput, GivesTheValuesOrTheRefusal) {
     }
     ASSERT_EQ(status, 0) << err;
     EXPECT_EQ(rows_of("T"), c.rows);
-    if (!c.options.empty()) {
+    if (std::find(c.options.begin(), c.options.end(), "--replace-unknown") != c.options.end()) {
         EXPECT_NE(err.find("; 1 character the code page lacks replaced by ?"), std::string::npos) << err;
     }
 }

@@ -24,7 +24,7 @@ printf 'Cim,Szerzo,Ev\nEgri csillagok,Gardonyi Geza,1901\n' > "$work/new.csv"
 for which in old new; do
     mkdir "$work/ref-$which"
     "$data" import "$work/$which.csv" -o "$work/ref-$which/TAB" 2>/dev/null || e2e_fail "import of $which.csv"
-    "$data" export "$work/ref-$which/TAB" -o "$work/$which.out" 2>/dev/null || e2e_fail "export of $which"
+    "$data" export "$work/ref-$which/TAB" -o "$work/$which.expected.csv" 2>/dev/null || e2e_fail "export of $which"
 done
 
 # What the next look finds after a kill at each step (PairCut 0-8): the
@@ -49,9 +49,9 @@ for n in 0 1 2 3 4 5 6 7 8; do
     elif [ -s "$db/check.err" ]; then
         cat "$db/check.err"; e2e_fail "step $n: check reported a save to settle where none was"
     fi
-    "$data" export "$db/TAB" -o "$db/table.out" 2>/dev/null || e2e_fail "step $n: export"
-    cmp -s "$db/table.out" "$work/${expected[$n]}.out" \
-        || { cat "$db/table.out"; e2e_fail "step $n: not the whole ${expected[$n]} table"; }
+    "$data" export "$db/TAB" -o "$db/table.csv" 2>/dev/null || e2e_fail "step $n: export"
+    cmp -s "$db/table.csv" "$work/${expected[$n]}.expected.csv" \
+        || { cat "$db/table.csv"; e2e_fail "step $n: not the whole ${expected[$n]} table"; }
     ls -A "$db" | grep -q '\.journal$' && e2e_fail "step $n: a journal is left"
     echo "step $n: ${expected[$n]} pair"
 done
@@ -79,7 +79,7 @@ e2e_wait_for "Adatszám:"
 e2e_screen | grep -Eq "Adatszám: +1( |$)" || e2e_fail "the new pair's one row is not loaded"
 e2e_stop
 ls -A "$db" | grep -q '\.journal$' && e2e_fail "korvalis left the journal"
-"$data" export "$db/TAB" -o "$db/table.out" 2>/dev/null && cmp -s "$db/table.out" "$work/new.out" \
+"$data" export "$db/TAB" -o "$db/table.csv" 2>/dev/null && cmp -s "$db/table.csv" "$work/new.expected.csv" \
     || e2e_fail "the pair korvalis settled is not the new one"
 echo "korvalis: finished the cut-off save and loaded the new pair"
 echo "PASS"

@@ -1,12 +1,13 @@
-// korvalis-data's import from any bytes: CSV, TSV, JSON Lines, an SQLite
-// file, an .xlsx or .ods workbook or a dBase file. The reader either refuses the input or gives a table whose cells
+// korvalis-data's import from any bytes: CSV, TSV, JSON Lines, JSON, an
+// SQLite file, an .xlsx or .ods workbook or a dBase file. The reader either refuses the input or gives a table whose cells
 // are all there (every row as wide as the heading row, the cells' ends in
 // order inside the text) and at most one row past 5000; the whole import
 // either refuses or writes a database that loads, with the rows the table
 // had.
 //
-// Input: a byte choosing the format (bits 0-1: csv, tsv, jsonl, sqlite,
-// or with bit 3: xlsx, ods, dbf, csv; bit 2: --replace-unknown), then the
+// Input: a byte choosing the format (bits 0-1: csv, tsv, jsonl, sqlite;
+// bit 2: --replace-unknown; bit 3 with jsonl: JSON instead, an array or an
+// object holding one; bit 4: xlsx, ods, dbf or csv instead), then the
 // file's bytes.
 #include <unistd.h>
 
@@ -64,6 +65,11 @@ bool read_table(Format format, const std::string& bytes, bool replace_unknown, T
             case Format::xlsx: korvalis_data::read_xlsx(bytes, "in", "", rules.max_rows, builder); break;
             case Format::ods: korvalis_data::read_ods(bytes, "in", "", rules.max_rows, builder); break;
             case Format::dbf: korvalis_data::read_dbf(bytes, "in", nullptr, builder); break;
+            case Format::json: {
+                std::string key;
+                korvalis_data::read_json(bytes, "in", builder, "", key);
+                break;
+            }
             default: korvalis_data::read_sqlite(copy, "in", "", builder, layout); break;
         }
         table = builder.finish();
@@ -84,20 +90,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const int kind = (data[0] & 3) | (data[0] & 8) >> 1;
+    const int kind = (data[0] & 3) | (data[0] & 16) >> 2;
+    const bool json = kind == 2 && (data[0] & 8) != 0;
+    const Format format = json ? Format::json : formats[kind];
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
     Table table;
-    const bool readable = read_table(formats[kind], bytes, data[0] & 4, table);
+    const bool readable = read_table(format, bytes, data[0] & 4, table);
     if (readable) check_table(table);
 
-    const std::string input = folder + "/in." + extensions[kind];
+    const std::string input = folder + "/in." + (json ? "json" : extensions[kind]);
     std::ofstream(input, std::ios::binary | std::ios::trunc) << bytes;
     korvalis_data::Options o;
     o.command = "import";
     o.input = input;
     o.output = folder + "/OUT";
-    o.format = formats[kind];
+    o.format = format;
     o.force = true;
     o.replace_unknown = data[0] & 4;
     int status = -1;

@@ -54,6 +54,10 @@ says hu_HU.UTF-8 "^korvalis-data: .*a\.csv: 1 hiba; semmi sem íródott\$" korva
 says "" "^korvalis-data: .*a\.csv: 1 fault; nothing written\$" korvalis-data import "$work/a.csv" -o "$work/T"
 says hu_HU.UTF-8 "^korvalis-data: 1 sor, 2 mező: .*a\.csv \(CSV, elválasztó: ';'\) -> .*T\.KDT és .*T\.KFO; 1 karakter" \
     korvalis-data import "$work/a.csv" -o "$work/T" --closest
+# A Windows-1250 file given no --encoding: the code page to give.
+printf 'N\nT\xfbz\n' >"$work/cp.csv"
+says hu_HU.UTF-8 "^korvalis-data: .*cp\.csv:2:2: nem UTF-8 \(a 0xFB bájt\); valószínűleg cp1250 vagy iso-8859-2: adja meg: --encoding cp1250\$" \
+    korvalis-data import "$work/cp.csv" -o "$work/C"
 # A form file's own faults, as check names them: field count 12.
 printf '\x0c' | dd of="$work/T.KFO" bs=1 seek=90 conv=notrunc status=none
 says hu_HU.UTF-8 ": a mezők száma 12, legfeljebb 9\$" korvalis-data check "$work/T"
