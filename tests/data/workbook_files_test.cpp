@@ -155,6 +155,12 @@ TEST_F(WorkbookFiles, DbfCodePageMarkIsHonoured) {
     EXPECT_NE(csv.find("Cseri \xC3\x81gota,Versek a hegyekr\xC5\x91l,1290.5,2026-12-13\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\xC3\x96rk\xC3\xA9ny Istv\xC3\xA1n,T\xC5\xB1zf\xC3\xB6ld,"), std::string::npos) << csv;
 
+    // --encoding reads the file without a mark, and overrides a mark.
+    ASSERT_EQ(run({"import", "none.dbf", "-o", "GIVEN", "-e", "cp852"}), 0) << err;
+    EXPECT_EQ(csv_of("GIVEN"), csv);
+    EXPECT_EQ(run({"import", "cp852.dbf", "-o", "WIN", "-e", "cp1250", "--replace-unknown"}), 0) << err;
+    EXPECT_EQ(csv_of("WIN").find("\xC5\x91"), std::string::npos);  // no ő: 0x8B is not ő in cp1250
+
     marked[29] = '\x01';  // cp437: 0xB5 is a box-drawing sign, not a letter
     write("cp437.dbf", marked);
     EXPECT_EQ(run({"import", "cp437.dbf", "-o", "US", "--replace-unknown"}), 0) << err;
@@ -172,6 +178,13 @@ TEST_F(WorkbookFiles, DbfExportIsDbaseThreeInCp852WithItsMark) {
     // "Cseri Ágota": Á is 0xB5 in cp852.
     EXPECT_NE(b.find("Cseri \xB5gota"), std::string::npos);
     EXPECT_EQ(static_cast<size_t>(b[4] & 0xFF) | static_cast<size_t>(b[5] & 0xFF) << 8, 200u);
+    // Another code page, its mark: Á is 0xC1 in cp1250.
+    ASSERT_EQ(run({"export", "KONYVTAR", "-o", "w.dbf", "-e", "cp1250"}), 0) << err;
+    const std::string w = read("w.dbf");
+    EXPECT_EQ(w[29], '\xC8');
+    EXPECT_NE(w.find("Cseri \xC1gota"), std::string::npos);
+    // A workbook is UTF-8 inside: no other encoding for it.
+    EXPECT_EQ(run({"export", "KONYVTAR", "-o", "w.xlsx", "-e", "cp1250"}), 2);
 }
 
 // A zip archive of one part, `size` bytes of blanks, deflated; its sizes
