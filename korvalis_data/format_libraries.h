@@ -22,7 +22,7 @@ namespace korvalis_data {
 
 #define KORVALIS_XLSX_FUNCTIONS(X)                                                                                  \
     X(workbook_new_opt) X(workbook_add_worksheet) X(workbook_add_format) X(format_set_num_format_index)            \
-    X(format_set_bold) X(worksheet_set_column) X(worksheet_write_string) X(worksheet_write_number)                 \
+    X(format_set_bold) X(format_set_num_format) X(worksheet_set_column) X(worksheet_write_string) X(worksheet_write_number)                 \
     X(workbook_close) X(lxw_strerror)
 
 #define KORVALIS_EXPAT_FUNCTIONS(X)                                                                                 \

@@ -39,7 +39,10 @@ const char content_start[] =
     "<number:text-style style:name=\"N100\"><number:text-content/></number:text-style>\n"
     "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:data-style-name=\"N100\"/>\n"
     "<style:style style:name=\"ce2\" style:family=\"table-cell\" style:data-style-name=\"N100\">"
-    "<style:text-properties fo:font-weight=\"bold\"/></style:style>\n";
+    "<style:text-properties fo:font-weight=\"bold\"/></style:style>\n"
+    // A number's own style, without the column's text format, which would
+    // make a spreadsheet hold it as text.
+    "<style:style style:name=\"ce3\" style:family=\"table-cell\" style:parent-style-name=\"Default\"/>\n";
 
 // Text for XML, with runs of blanks as <text:s/> (a paragraph would
 // collapse them, and drop a leading one).
@@ -103,7 +106,7 @@ std::string content_xml(bool keep_blanks) {
             if (v.empty()) {
                 out += "<table:table-cell/>";
             } else if (is_plain_number(v)) {
-                out += "<table:table-cell office:value-type=\"float\" office:value=\"" + v + "\"><text:p>" + v +
+                out += "<table:table-cell table:style-name=\"ce3\" office:value-type=\"float\" office:value=\"" + v + "\"><text:p>" + v +
                        "</text:p></table:table-cell>";
             } else {
                 append_string_cell(out, v, nullptr);

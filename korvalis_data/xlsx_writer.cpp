@@ -45,6 +45,10 @@ void write_xlsx_file(bool keep_blanks, const std::string& disk_path) {
     lxw_format* heading = xlsx_library().workbook_add_format(w.book);
     xlsx_library().format_set_num_format_index(heading, 49);
     xlsx_library().format_set_bold(heading);
+    // A number's own format, General: without one the cell would take the
+    // column's text format, and a spreadsheet would hold it as text.
+    lxw_format* general = xlsx_library().workbook_add_format(w.book);
+    xlsx_library().format_set_num_format(general, "General");
 
     const int fields = Database::layout.field_count;
     for (int f = 1; f <= fields; ++f) {
@@ -62,7 +66,7 @@ void write_xlsx_file(bool keep_blanks, const std::string& disk_path) {
             lxw_error e = LXW_NO_ERROR;
             if (v.empty()) continue;
             if (is_plain_number(v, &number))
-                e = xlsx_library().worksheet_write_number(sheet, row, column, number, nullptr);
+                e = xlsx_library().worksheet_write_number(sheet, row, column, number, general);
             else
                 e = xlsx_library().worksheet_write_string(sheet, row, column, v.c_str(), text);
             if (e != LXW_NO_ERROR) throw Refusal(std::string("xlsx: ") + xlsx_library().lxw_strerror(e));

@@ -251,3 +251,38 @@ TEST_F(WorkbookFiles, HostileSheetsAndHeadersAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// What LibreOffice makes of the files written here, when it is installed
+// (it is not a dependency: without soffice the test is skipped): each
+// converted back to CSV by soffice itself, UTF-8, text in quotes. The
+// years and whole prices come out as numbers (no quotes), 85.50 as text,
+// the letters as they were.
+TEST_F(WorkbookFiles, LibreOfficeReadsWhatIsWritten) {
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "soffice is not installed";
+    copy_sample();
+    for (const char* ext : {"xlsx", "ods", "dbf"}) {
+        SCOPED_TRACE(ext);
+        const std::string out = std::string("k.") + ext;
+        ASSERT_EQ(run({"export", "KONYVTAR", "-o", out}), 0) << err;
+        const std::string command = "HOME=" + dir + " soffice --headless -env:UserInstallation=file://" + dir +
+                                    "/lo --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir lo-out " +
+                                    out + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const std::string csv = read("lo-out/k.csv");
+        if (std::string(ext) == "dbf") {
+            // dBase has no numbers in character fields: all text.
+            EXPECT_NE(csv.find("\"Cseri \xC3\x81gota\",\"Versek a hegyekr\xC3\xB6l\",\"1983\",\"85.50\""), std::string::npos)
+                << csv.substr(0, 300);
+        } else {
+            EXPECT_NE(csv.find("\"B\xC3\xA1r\xC3\xA1ny Kelemen\",\"A csendes t\xC3\xB3 titka\",1978,120\n"),
+                      std::string::npos)
+                << csv.substr(0, 300);
+            EXPECT_NE(csv.find("\"Cseri \xC3\x81gota\",\"Versek a hegyekr\xC3\xB6l\",1983,\"85.50\"\n"), std::string::npos);
+        }
+        std::filesystem::remove("lo-out/k.csv");
+    }
+}
+
+}  // namespace
