@@ -3,11 +3,16 @@
 // - in process: the command's run() called here, 21 times each, median;
 // - whole process: the korvalis-data binary started 21 times, wall time
 //   from fork to exit (median) and the largest peak resident set;
-// - the same for `sqlite3 FILE ".import --csv k.csv t"` into a fresh file.
+// - the same for `sqlite3 FILE ".import --csv k.csv t"` into a fresh file;
+// - the workbooks and dBase files (xlsx, ods, dbf) both ways, in process and
+//   as a process, beside LibreOffice's `soffice --headless --convert-to`
+//   doing the same conversion (CSV to the format, the format to CSV; 3
+//   runs, skipped when soffice is not installed).
 // The files live in a fresh folder under the given one (default: the
 // current directory, so that the flush of each output reaches a disk).
 // Exits non-zero when a target is missed: below 20 ms in process, below
-// 50 ms as a whole process, below 5 MB of memory.
+// 50 ms as a whole process, below 5 MB of memory (CSV, SQLite), below 16 MB
+// (xlsx, ods, dbf).
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -103,10 +108,11 @@ struct ProcessFigures {
     long peak_kb;
 };
 
-ProcessFigures run_process(const std::vector<std::string>& args, const char* remove_first = nullptr) {
+ProcessFigures run_process(const std::vector<std::string>& args, const char* remove_first = nullptr,
+                           int times = runs) {
     std::vector<double> ms, cpu;
     long peak = 0;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < times; ++i) {
         if (remove_first != nullptr) std::filesystem::remove(remove_first);
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -132,6 +138,85 @@ ProcessFigures run_process(const std::vector<std::string>& args, const char* rem
         peak = std::max(peak, ru.ru_maxrss);
     }
     return ProcessFigures{median(ms), median(cpu), peak};
+}
+
+bool has_program(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "";
+    for (size_t i = 0; i <= dirs.size();) {
+        const size_t j = std::min(dirs.find(':', i), dirs.size());
+        if (access((dirs.substr(i, j - i) + "/" + name).c_str(), X_OK) == 0) return true;
+        i = j + 1;
+    }
+    return false;
+}
+
+// The workbook formats and dBase, as a process against soffice converting
+// the same CSV out and the same file back to CSV in this run.
+bool workbook_figures() {
+    const bool soffice = has_program("soffice");
+    const std::string profile = "-env:UserInstallation=file://" + std::filesystem::current_path().string() + "/lo";
+    if (soffice) run_process({"soffice", "--headless", profile, "--convert-to", "ods", "--outdir", "lo-out", "k.csv"},
+                             nullptr, 1);  // the profile made once
+    std::printf("\n%-30s %20s %20s %9s %22s %7s\n", "", "in process", "whole process", "peak RSS",
+                "soffice --convert-to", "ratio");
+    bool ok = true;
+    const struct {
+        const char* ext;
+        const char* soffice_to;  // soffice's filter for CSV to the format
+    } formats[] = {{"xlsx", "xlsx"}, {"ods", "ods"}, {"dbf", "dbf:dBase:25"}};
+    // The processes first: a child's peak counts the pages of the parent
+    // it was forked from, which the in-process runs below grow.
+    ProcessFigures out[3], in[3], lo_out[3] = {}, lo_in[3] = {};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string file = std::string("w.") + formats[i].ext;
+        out[i] = run_process({KORVALIS_DATA_PATH, "export", "NAGY", "-o", file});
+        in[i] = run_process({KORVALIS_DATA_PATH, "import", file, "-o", "WBACK", "--force"});
+        if (!soffice) continue;
+        lo_out[i] = run_process({"soffice", "--headless", profile, "--convert-to", formats[i].soffice_to, "--outdir",
+                                 "lo-out", "k.csv"},
+                                nullptr, 3);
+        lo_in[i] =
+            run_process({"soffice", "--headless", profile, "--convert-to", "csv", "--outdir", "lo-in", file}, nullptr, 3);
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& f = formats[i];
+        const std::string file = std::string("w.") + f.ext;
+        std::vector<double> out_ms, out_cpu, in_ms, in_cpu;
+        const int saved = dup(2);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        close(null);
+        for (int r = 0; r < runs; ++r) {
+            auto t0 = Clock::now();
+            double c0 = cpu_now();
+            if (run_in_process({"export", "NAGY", "-o", file}) != 0) std::exit(2);
+            out_ms.push_back(ms_since(t0));
+            out_cpu.push_back(cpu_now() - c0);
+            t0 = Clock::now();
+            c0 = cpu_now();
+            if (run_in_process({"import", file, "-o", "WBACK", "--force"}) != 0) std::exit(2);
+            in_ms.push_back(ms_since(t0));
+            in_cpu.push_back(cpu_now() - c0);
+        }
+        dup2(saved, 2);
+        close(saved);
+        const auto line = [&](const char* way, const std::vector<double>& ms, const std::vector<double>& cpu,
+                              const ProcessFigures& p, const ProcessFigures& lo) {
+            char what[40], lo_text[40] = "-", ratio[16] = "-";
+            std::snprintf(what, sizeof what, "korvalis-data %s %s", way, f.ext);
+            if (lo.median_ms > 0) {
+                std::snprintf(lo_text, sizeof lo_text, "%.0f ms %5.1f MB", lo.median_ms, lo.peak_kb / 1024.0);
+                std::snprintf(ratio, sizeof ratio, "%.4f", p.median_ms / lo.median_ms);
+            }
+            std::printf("%-30s %7.1f / %.1f ms %12.1f / %.1f ms %6.1f MB %22s %7s\n", what, median(ms), median(cpu),
+                        p.median_ms, p.median_cpu_ms, p.peak_kb / 1024.0, lo_text, ratio);
+            ok = ok && p.peak_kb < 16 * 1024;
+        };
+        line("export", out_ms, out_cpu, out[i], lo_out[i]);
+        line("import", in_ms, in_cpu, in[i], lo_in[i]);
+    }
+    return ok;
 }
 
 }  // namespace
@@ -212,6 +297,7 @@ int main(int argc, char** argv) {
         ok = ok && ms < 20;
     for (const ProcessFigures& p : {export_process, import_process, export_sqlite_process, import_sqlite_process})
         ok = ok && p.median_ms < 50 && p.peak_kb < 5 * 1024;
+    ok = workbook_figures() && ok;
     std::filesystem::current_path("/");
     // BENCH_KEEP=1 leaves the database and the outputs, to look at.
     const char* keep = std::getenv("BENCH_KEEP");

@@ -25,7 +25,7 @@ const console::CommandLineSyntax syntax{
      {"table", 0, true},      {"widths", 0, true},       {"header", 0, true},      {"truncate", 0, false},
      {"fill", 0, false},      {"force", 0, false},       {"append", 0, false},     {"closest", 0, false},
      {"replace-unknown", 0, false}, {"encoding", 'e', true}, {"bom", 0, false},    {"comment", 0, true},
-     {"key", 0, true}},
+     {"key", 0, true},        {"sheet", 0, true}},
     true};
 
 std::string help_text() {
@@ -33,16 +33,16 @@ std::string help_text() {
                          "       korvalis-data check  DB\n"
                          "       korvalis-data export DB [-o OUT] [-f FORMAT] [-e NAME] [-d CHAR] [--bom]\n"
                          "                            [--keep-blanks] [--dialect postgresql] [-q]\n"
-                         "       korvalis-data import IN -o DB [-f FORMAT] [-e NAME] [-d CHAR]\n"
-                         "                            [--no-header] [--headings LIST] [--columns LIST]\n"
-                         "                            [--comment CHAR] [--table NAME] [--key NAME]\n"
-                         "                            [--widths N,N,...] [--truncate] [--fill]\n"
-                         "                            [--header TEXT] [--force | --append]\n"
-                         "                            [--closest] [--replace-unknown] [-q]\n"
+                         "       korvalis-data import IN -o DB [-f FORMAT] [-e NAME] [-d CHAR] [--no-header]\n"
+                         "                            [--headings LIST] [--columns LIST] [--comment CHAR]\n"
+                         "                            [--table NAME] [--key NAME] [--widths N,N,...]\n"
+                         "                            [--truncate] [--fill] [--header TEXT]\n"
+                         "                            [--force | --append] [--closest] [--replace-unknown]\n"
+                         "                            [--sheet NAME] [-q]\n"
                          "\n");
     text += _("Takes a korvalis database (a .KDT data file and its .KFO form file) out to\n"
-              "CSV, TSV, JSON, JSON Lines, SQLite or an SQL script, and builds one from\n"
-              "them or adds to one.\n"
+              "CSV, TSV, JSON, JSON Lines, SQLite, an SQL script, an .xlsx or .ods\n"
+              "workbook or a dBase file, and builds one from them or adds to one.\n"
               "\n"
               "Commands:\n"
               "  info DB      identifier, header, fields, row count and anything odd\n"
@@ -56,8 +56,8 @@ std::string help_text() {
     text += _("Options:\n"
               "  -o, --output=FILE    export: where to write (default standard output);\n"
               "                       import: the database to create (required)\n"
-              "  -f, --format=FORMAT  csv, tsv, json, jsonl, sqlite or sql (default: from\n"
-              "                       the file's extension; export: else csv)\n"
+              "  -f, --format=FORMAT  csv, tsv, json, jsonl, sqlite, sql, xlsx, ods or dbf\n"
+              "                       (default: from the file's extension; export: else csv)\n"
               "  -e, --encoding=NAME  the text file's encoding: utf-8 (the default), cp1250\n"
               "                       (Windows), iso-8859-2, cp852 (DOS), cp437, latin1,\n"
               "                       utf-16, cp1252 or cp850\n"
@@ -92,6 +92,8 @@ std::string help_text() {
               "      --closest        import: the closest letter for one the code page\n"
               "                       lacks (Ő Ö, ø o)\n"
               "      --replace-unknown  import: put ? for characters the code page lacks\n"
+              "      --sheet=NAME     import: the sheet of an .xlsx or .ods file to read\n"
+              "                       (default: the first)\n"
               "  -q, --quiet          export, import: no summary line\n"
               "  -h, --help           show this help and exit\n"
               "  -V, --version        show the version and exit\n"
@@ -123,6 +125,9 @@ const FormatEntry formats[] = {
     {Format::jsonl, "jsonl", "JSON Lines", {"jsonl", "ndjson"}, true, true},
     {Format::sqlite, "sqlite", "SQLite", {"sqlite", "sqlite3", "db"}, true, true},
     {Format::sql, "sql", "SQL", {"sql"}, false, true},
+    {Format::xlsx, "xlsx", "xlsx", {"xlsx"}, true, true},
+    {Format::ods, "ods", "ods", {"ods"}, true, true},
+    {Format::dbf, "dbf", "dBase", {"dbf"}, true, true},
 };
 
 Format parse_format(const std::string& text) {
@@ -191,6 +196,7 @@ void set_option(Options& o, const std::string& name, const std::string& value) {
     else if (name == "fill") o.fill = true;
     else if (name == "closest") o.closest = true;
     else if (name == "append") o.append = true;
+    else if (name == "sheet") o.sheet = value;
     else if (name == "encoding") {
         o.encoding = find_encoding(value);
         if (o.encoding == nullptr)
@@ -215,7 +221,7 @@ void check_allowed(const Options& o, const std::vector<console::GivenOption>& gi
     static const char* const for_import[] = {"output",  "format",   "delimiter", "table",  "widths",
                                              "header",  "force",    "replace-unknown", "no-header",
                                              "headings", "columns", "truncate",  "fill",   "closest", "append",
-                                             "encoding", "comment", "key"};
+                                             "encoding", "comment", "key", "sheet"};
     for (const console::GivenOption& g : given) {
         bool ok = false;
         if (o.command == "export")

@@ -10,7 +10,7 @@
 
 namespace korvalis_data {
 
-enum class Format { none, csv, tsv, json, jsonl, sqlite, sql };
+enum class Format { none, csv, tsv, json, jsonl, sqlite, sql, xlsx, ods, dbf };
 
 struct TextEncoding;  // text_encoding.h
 
@@ -44,6 +44,7 @@ struct Options {
     bool bom = false;                    // --bom: export CSV with a UTF-8 byte order mark
     char comment = 0;                    // --comment: import skips the lines that start with it
     std::string key;                     // --key: import JSON: the top-level object's array to read
+    std::string sheet;                   // --sheet: the workbook's sheet to read
 };
 
 // Refused: the data or the files do not allow what was asked; nothing was

@@ -10,10 +10,12 @@
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
 #include "korvalis_data/commands.h"
+#include "korvalis_data/dbf_file.h"
 #include "korvalis_data/encoded_text.h"
 #include "korvalis_data/export_writers.h"
 #include "korvalis_data/files_access.h"
 #include "korvalis_data/sqlite_file.h"
+#include "korvalis_data/workbook_files.h"
 
 namespace korvalis_data {
 
@@ -26,7 +28,8 @@ int export_command(const Options& o) {
     if (format == Format::none) format = Format::csv;
     if (o.delimiter != 0 && format != Format::csv) throw UsageError(_("--delimiter belongs to CSV"));
     const TextEncoding& encoding = o.encoding != nullptr ? *o.encoding : utf8_encoding();
-    if (!is_utf8(encoding) && (format == Format::sqlite || format == Format::sql))
+    if (!is_utf8(encoding) &&
+        (format == Format::sqlite || format == Format::sql || format == Format::xlsx || format == Format::ods))
         throw UsageError(console::format_text(_("--encoding belongs to a text output; %s is UTF-8"), format_name(format)));
     if (o.bom && format != Format::csv) throw UsageError(_("--bom belongs to CSV"));
     if (o.bom && !is_utf8(encoding) && !is_utf16(encoding))
@@ -65,12 +68,22 @@ int export_command(const Options& o) {
             });
         break;
     case Format::sql: bytes = sql_of_database(o.keep_blanks, o.dialect == Dialect::postgresql); break;
+    case Format::xlsx:
+        if (to_stdout || output_is_special(o.output)) bytes = xlsx_of_database(o.keep_blanks);
+        else write_output_through(o.output, [&](console::RecordFile& file) { write_xlsx_file(o.keep_blanks, file.temp); });
+        break;
+    case Format::ods: bytes = ods_of_database(o.keep_blanks); break;
+    case Format::dbf: bytes = dbf_of_database(o.keep_blanks, o.encoding); break;
     default:
         bytes = csv_of_database(o.keep_blanks, o.delimiter != 0 ? o.delimiter : ',');
         if (o.bom && is_utf8(encoding)) bytes.insert(0, "\xEF\xBB\xBF");
         break;
     }
-    if (format != Format::sqlite)
+    // The workbooks and dBase files are their own bytes (a dBase file in
+    // the code page it was written in).
+    if (format == Format::ods || format == Format::dbf || (format == Format::xlsx && !bytes.empty()))
+        write_output(o.output, bytes);
+    else if (format != Format::sqlite && format != Format::xlsx)
         write_output(o.output, encoded_output(std::move(bytes), encoding, to_stdout ? _("standard output") : o.output));
     if (o.quiet) return 0;
     std::string what = format_name(format);

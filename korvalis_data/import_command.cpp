@@ -18,12 +18,14 @@
 #include "korvalis/model/database_files.h"
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"
+#include "korvalis_data/dbf_file.h"
 #include "korvalis_data/encoded_text.h"
 #include "korvalis_data/faults.h"
 #include "korvalis_data/files_access.h"
 #include "korvalis_data/lock_holder.h"
 #include "korvalis_data/sqlite_file.h"
 #include "korvalis_data/text_readers.h"
+#include "korvalis_data/workbook_files.h"
 
 namespace korvalis_data {
 
@@ -39,11 +41,15 @@ Format input_format(const Options& o) {
     if (format == Format::sql)
         throw UsageError(_("an SQL script is not imported: load it into sqlite3 and import that file"));
     if (!o.table.empty() && format != Format::sqlite) throw UsageError(_("--table belongs to an SQLite input"));
-    if ((o.no_header || !o.headings.empty()) && format != Format::csv && format != Format::tsv)
-        throw UsageError(_("--no-header and --headings belong to a CSV or TSV input"));
+    if ((o.no_header || !o.headings.empty()) && format != Format::csv && format != Format::tsv &&
+        format != Format::xlsx && format != Format::ods)
+        throw UsageError(_("--no-header and --headings belong to a CSV, TSV, xlsx or ods input"));
+    if (!o.sheet.empty() && format != Format::xlsx && format != Format::ods)
+        throw UsageError(_("--sheet belongs to an xlsx or ods input"));
     if (o.delimiter != 0 && format != Format::csv) throw UsageError(_("--delimiter belongs to CSV"));
     if (o.append && o.force) throw UsageError(_("--append and --force do not go together"));
-    if (o.encoding != nullptr && format == Format::sqlite) throw UsageError(_("--encoding belongs to a text input"));
+    if (o.encoding != nullptr && (format == Format::sqlite || format == Format::xlsx || format == Format::ods))
+        throw UsageError(_("--encoding belongs to a text input"));
     if (o.comment != 0 && format != Format::csv && format != Format::tsv)
         throw UsageError(_("--comment belongs to a CSV or TSV input"));
     if (!o.key.empty() && format != Format::json) throw UsageError(_("--key belongs to a JSON input"));
@@ -71,16 +77,21 @@ Read read_table(const Options& o, Format format, const std::string& shown, Impor
         }
     }
     std::string bytes = read_input(o.input);
-    if (format != Format::sqlite) bytes = utf8_input(std::move(bytes), o.encoding, shown);
+    // The workbooks are UTF-8 inside; a dBase file names its code page.
+    if (format != Format::sqlite && format != Format::xlsx && format != Format::ods && format != Format::dbf)
+        bytes = utf8_input(std::move(bytes), o.encoding, shown);
     switch (format) {
     case Format::tsv: r.delimiter = read_delimited(bytes, shown, Syntax::tsv, o.delimiter, builder, o.comment); break;
     case Format::jsonl: read_jsonl(bytes, shown, builder); break;
     case Format::json: read_json(bytes, shown, builder, o.key, r.json_key); break;
     case Format::sqlite: read_sqlite(bytes, shown, o.table, builder, r.layout); break;
+    case Format::xlsx: read_xlsx(bytes, shown, o.sheet, rules.max_rows, builder); break;
+    case Format::ods: read_ods(bytes, shown, o.sheet, rules.max_rows, builder); break;
+    case Format::dbf: read_dbf(bytes, shown, o.encoding, builder); break;
     default: r.delimiter = read_delimited(bytes, shown, Syntax::csv, o.delimiter, builder, o.comment); break;
     }
     r.table = builder.finish();
-    r.table.lines_meaningful = format != Format::sqlite;
+    r.table.lines_meaningful = format != Format::sqlite && format != Format::dbf;
     return r;
 }
 

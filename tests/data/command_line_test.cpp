@@ -81,10 +81,10 @@ TEST_F(CommandLine, FormatFromOptionElseExtensionElseCsv) {
     EXPECT_EQ(read("b.tsv")[0], '{');
     // An extension that names no format is refused (it would get CSV);
     // a name without one gets CSV.
-    EXPECT_EQ(run({"export", "KONYVTAR", "-o", "lista.xlsx"}), 1);
-    EXPECT_EQ(err, "korvalis-data: lista.xlsx: an unknown extension; name the format with -f (csv, tsv, json, jsonl, "
-                   "sqlite or sql)\n");
-    EXPECT_FALSE(std::filesystem::exists("lista.xlsx"));
+    EXPECT_EQ(run({"export", "KONYVTAR", "-o", "lista.xls"}), 1);
+    EXPECT_EQ(err, "korvalis-data: lista.xls: an unknown extension; name the format with -f (csv, tsv, json, jsonl, "
+                   "sqlite, sql, xlsx, ods or dbf)\n");
+    EXPECT_FALSE(std::filesystem::exists("lista.xls"));
     ASSERT_EQ(run({"export", "KONYVTAR", "-o", "c"}), 0) << err;
     EXPECT_EQ(read("c").substr(0, 8), "Szerz\xC3\xB6,");
     EXPECT_EQ(read("c").substr(read("c").size() - 2), "\r\n");

@@ -1,5 +1,5 @@
-// korvalis-data's import from any bytes: CSV, TSV, JSON Lines or an SQLite
-// file. The reader either refuses the input or gives a table whose cells
+// korvalis-data's import from any bytes: CSV, TSV, JSON Lines, JSON, an
+// SQLite file, an .xlsx or .ods workbook or a dBase file. The reader either refuses the input or gives a table whose cells
 // are all there (every row as wide as the heading row, the cells' ends in
 // order inside the text) and at most one row past 5000; the whole import
 // either refuses or writes a database that loads, with the rows the table
@@ -7,7 +7,8 @@
 //
 // Input: a byte choosing the format (bits 0-1: csv, tsv, jsonl, sqlite;
 // bit 2: --replace-unknown; bit 3 with jsonl: JSON instead, an array or an
-// object holding one), then the file's bytes.
+// object holding one; bit 4: xlsx, ods, dbf or csv instead), then the
+// file's bytes.
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,8 +18,10 @@
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
 #include "korvalis_data/commands.h"
+#include "korvalis_data/dbf_file.h"
 #include "korvalis_data/sqlite_file.h"
 #include "korvalis_data/text_readers.h"
+#include "korvalis_data/workbook_files.h"
 #include "console/files_testing.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
@@ -30,8 +33,9 @@ namespace {
 
 std::string folder;
 
-constexpr Format formats[4] = {Format::csv, Format::tsv, Format::jsonl, Format::sqlite};
-constexpr const char* extensions[4] = {"csv", "tsv", "jsonl", "sqlite"};
+constexpr Format formats[8] = {Format::csv,  Format::tsv, Format::jsonl, Format::sqlite,
+                               Format::xlsx, Format::ods, Format::dbf,   Format::csv};
+constexpr const char* extensions[8] = {"csv", "tsv", "jsonl", "sqlite", "xlsx", "ods", "dbf", "csv"};
 
 void check_table(const Table& t) {
     FUZZ_CHECK(t.rows() <= static_cast<size_t>(max_rows) + 1, "the reader went on past 5001 rows");
@@ -58,6 +62,9 @@ bool read_table(Format format, const std::string& bytes, bool replace_unknown, T
             case Format::csv: korvalis_data::read_delimited(bytes, "in", korvalis_data::Syntax::csv, 0, builder); break;
             case Format::tsv: korvalis_data::read_delimited(bytes, "in", korvalis_data::Syntax::tsv, 0, builder); break;
             case Format::jsonl: korvalis_data::read_jsonl(bytes, "in", builder); break;
+            case Format::xlsx: korvalis_data::read_xlsx(bytes, "in", "", rules.max_rows, builder); break;
+            case Format::ods: korvalis_data::read_ods(bytes, "in", "", rules.max_rows, builder); break;
+            case Format::dbf: korvalis_data::read_dbf(bytes, "in", nullptr, builder); break;
             case Format::json: {
                 std::string key;
                 korvalis_data::read_json(bytes, "in", builder, "", key);
@@ -83,7 +90,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const int kind = data[0] & 3;
+    const int kind = (data[0] & 3) | (data[0] & 16) >> 2;
     const bool json = kind == 2 && (data[0] & 8) != 0;
     const Format format = json ? Format::json : formats[kind];
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
