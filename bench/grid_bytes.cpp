@@ -12,7 +12,7 @@
 #include "console/headless/headless.h"
 #include "console/terminal/terminal_internal.h"
 #include "console/terminal/terminal_render.h"
-#include "console/video.h"
+#include "console/screen/video.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/screen/screen.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/printer.h"
+#include "console/files/printer.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/search.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "console/headless/headless.h"
 #include "korvalis/model/database.h"
 #include "korvalis/listing/print_list.h"

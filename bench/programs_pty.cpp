@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "process_clock.h"
 #include "pty_program.h"
 

@@ -12,7 +12,7 @@ find_program(XGETTEXT_EXECUTABLE xgettext)
 find_program(MSGMERGE_EXECUTABLE msgmerge)
 
 file(RELATIVE_PATH KORVALIS_LOCALEDIR_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LOCALEDIR})
-set_source_files_properties(console/translation.cpp PROPERTIES
+set_source_files_properties(console/text/translation.cpp PROPERTIES
   COMPILE_DEFINITIONS "KORVALIS_LOCALEDIR_FROM_BINDIR=\"${KORVALIS_LOCALEDIR_FROM_BINDIR}\"")
 
 file(GLOB translation_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "console/message_text.h"
+#include "console/text/message_text.h"
 #include "console/start_arguments.h"
-#include "console/translation.h"
+#include "console/text/translation.h"
 
 namespace console {
 

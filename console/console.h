@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "console/keys.h"
-#include "console/mouse.h"
-#include "console/video.h"
+#include "console/input/keys.h"
+#include "console/input/mouse.h"
+#include "console/input/mouse_status.h"
+#include "console/screen/video.h"
 
 namespace console {
 
@@ -64,7 +65,7 @@ void run_emergency_hook(int sig);
 // Called by every wait below; callers need it only before long work.
 void present();
 
-// The view of a window one row short of the page (console/viewport.h): the
+// The view of a window one row short of the page (console/screen/viewport.h): the
 // page row on the window's first row as last presented, 1 or 2 (1 in a
 // window of the whole page).
 int view_top();
@@ -74,7 +75,7 @@ int view_top();
 void restore_view(int top);
 
 // Presents when the page has changed and no present has happened for about
-// 50 ms (console/present_pacing.h): long work calls it so that the screen
+// 50 ms (console/screen/present_pacing.h): long work calls it so that the screen
 // follows it. Key checks, file operations and printer writes call it
 // themselves.
 void present_if_due();
@@ -83,7 +84,7 @@ void present_if_due();
 
 // Keys and mouse presses wait in one queue in the order they came. A press
 // becomes keys when it reaches the front and a key is asked for: the keys it
-// means on the active screen (console/mouse.h); a press that means nothing
+// means on the active screen (console/input/mouse.h); a press that means nothing
 // there is dropped.
 
 // True when a key is waiting. Never blocks; presents when due.
@@ -113,15 +114,6 @@ bool wait_input_until(int64_t deadline_ms);
 // (no mouse in the terminal's description, the Linux console) nothing is
 // sent and reporting stays off.
 bool set_mouse_reporting(bool on);
-
-// The state of the buttons, for tools that show the raw mouse (the key
-// probe); the programs take presses through the input queue only.
-struct MouseStatus {
-    bool left = false;
-    bool right = false;
-    int column = 1;  // 1-80
-    int row = 1;     // 1-25
-};
 
 // The buttons as of the last input read. A click that was pressed and
 // released between two polls still shows as down once.

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "console/message_text.h"
-#include "console/mouse.h"
-#include "console/translation.h"
+#include "console/text/message_text.h"
+#include "console/input/mouse.h"
+#include "console/text/translation.h"
 
 #ifndef KORVALIS_VERSION
 #define KORVALIS_VERSION "0"

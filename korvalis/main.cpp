@@ -1,7 +1,7 @@
 // korvalis: a menu-driven manager for small single-table databases.
 #include "console/console.h"
 #include "console/start_arguments.h"
-#include "console/translation.h"
+#include "console/text/translation.h"
 #include "korvalis/shell/shell.h"
 #ifdef __EMSCRIPTEN__
 #include "console/web/web.h"

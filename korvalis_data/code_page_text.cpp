@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdio>
 
-#include "console/closest_glyph.h"
-#include "console/glyphs.h"
-#include "console/translation.h"
+#include "console/text/closest_glyph.h"
+#include "console/text/glyphs.h"
+#include "console/text/translation.h"
 
 namespace korvalis_data {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/command_line.h"
-#include "console/message_text.h"
-#include "console/translation.h"
+#include "console/text/message_text.h"
+#include "console/text/translation.h"
 #include "korvalis_data/commands.h"
 #include "korvalis_data/text_encoding.h"
 

@@ -10,7 +10,7 @@
 #include <ctime>
 #include <vector>
 
-#include "console/translation.h"
+#include "console/text/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"

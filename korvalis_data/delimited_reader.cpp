@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/translation.h"
+#include "console/text/translation.h"
 #include "korvalis_data/commands.h"
 #include "korvalis_data/text_readers.h"
 

@@ -1,8 +1,8 @@
 // Inputs and outputs in their encodings.
 #include "korvalis_data/encoded_text.h"
 
-#include "console/glyphs.h"
-#include "console/translation.h"
+#include "console/text/glyphs.h"
+#include "console/text/translation.h"
 #include "korvalis_data/commands.h"
 
 namespace korvalis_data {

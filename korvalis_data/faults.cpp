@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "console/translation.h"
-#include "console/message_text.h"
+#include "console/text/translation.h"
+#include "console/text/message_text.h"
 #include "korvalis_data/commands.h"
 
 namespace korvalis_data {

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/files.h"
-#include "console/glyphs.h"
-#include "console/message_text.h"
-#include "console/output_target.h"
-#include "console/translation.h"
+#include "console/files/files.h"
+#include "console/text/glyphs.h"
+#include "console/text/message_text.h"
+#include "console/files/output_target.h"
+#include "console/text/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
 #include "korvalis_data/commands.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/translation.h"
+#include "console/text/translation.h"
 #include "korvalis_data/commands.h"
 
 namespace korvalis_data {

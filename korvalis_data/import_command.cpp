@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "console/file_locks.h"
-#include "console/files.h"
-#include "console/glyphs.h"
-#include "console/message_text.h"
-#include "console/translation.h"
+#include "console/files/file_locks.h"
+#include "console/files/files.h"
+#include "console/text/glyphs.h"
+#include "console/text/message_text.h"
+#include "console/text/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
 #include "korvalis_data/code_page_text.h"

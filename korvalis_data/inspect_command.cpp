@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
-#include "console/glyphs.h"
-#include "console/message_text.h"
-#include "console/translation.h"
+#include "console/files/files.h"
+#include "console/text/glyphs.h"
+#include "console/text/message_text.h"
+#include "console/text/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
 #include "korvalis/model/form_record_rules.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
-#include "console/translation.h"
+#include "console/text/glyphs.h"
+#include "console/text/translation.h"
 #include "korvalis_data/commands.h"
 #include "korvalis_data/text_readers.h"
 

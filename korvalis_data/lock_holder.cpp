@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/files.h"
-#include "console/translation.h"
+#include "console/files/files.h"
+#include "console/text/translation.h"
 
 namespace korvalis_data {
 

@@ -1,7 +1,7 @@
 // korvalis-data: a korvalis database out to CSV, TSV, JSON Lines, SQLite
 // and SQL, and data from them into a new database.
-#include "console/files.h"
-#include "console/translation.h"
+#include "console/files/files.h"
+#include "console/text/translation.h"
 #include "korvalis_data/commands.h"
 
 int main(int argc, char** argv) {

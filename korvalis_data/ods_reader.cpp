@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "console/translation.h"
+#include "console/text/translation.h"
 #include "korvalis_data/commands.h"
 #include "korvalis_data/sheet_cells.h"
 #include "korvalis_data/workbook_files.h"

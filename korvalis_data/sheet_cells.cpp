@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "console/decimal_text.h"
-#include "console/translation.h"
+#include "console/text/decimal_text.h"
+#include "console/text/translation.h"
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"
 

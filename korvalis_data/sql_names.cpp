@@ -1,7 +1,7 @@
 // Column names, keys, table name and quoting of the SQL and JSON outputs.
 #include "korvalis_data/sql_names.h"
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "korvalis/model/database.h"
 #include "korvalis_data/code_page_text.h"
 

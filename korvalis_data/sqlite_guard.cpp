@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "console/translation.h"
+#include "console/text/translation.h"
 #include "korvalis_data/commands.h"
 
 namespace korvalis_data {

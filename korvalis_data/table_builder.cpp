@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "console/translation.h"
+#include "console/text/translation.h"
 #include "korvalis_data/commands.h"
 
 namespace korvalis_data {

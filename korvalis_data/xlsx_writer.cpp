@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/translation.h"
+#include "console/text/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis_data/code_page_text.h"
 #include "korvalis_data/commands.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "console/translation.h"
+#include "console/text/translation.h"
 #include "korvalis_data/commands.h"
 #include "korvalis_data/format_libraries.h"
 

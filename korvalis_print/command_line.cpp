@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "console/command_line.h"
-#include "console/translation.h"
+#include "console/text/translation.h"
 
 namespace korvalis_print {
 

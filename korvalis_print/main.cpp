@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/command_line.h"
-#include "console/message_text.h"
-#include "console/translation.h"
+#include "console/text/message_text.h"
+#include "console/text/translation.h"
 #include "korvalis_print/command_line.h"
 #include "korvalis_print/output_file.h"
 #include "korvalis_print/page_pdf.h"

@@ -3,8 +3,8 @@
 // files, so the DOS-style layer of console/ is not the one to use here.
 #include "korvalis_print/output_file.h"
 
-#include "console/file_locks.h"
-#include "console/output_target.h"
+#include "console/files/file_locks.h"
+#include "console/files/output_target.h"
 
 #include <fcntl.h>
 #include <limits.h>

@@ -7,7 +7,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "korvalis_print/pdf_fonts.h"
 
 namespace korvalis_print {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 
 namespace korvalis_print {
 namespace {

@@ -6,7 +6,7 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 
 namespace korvalis_print {
 namespace {

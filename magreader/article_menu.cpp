@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/video.h"
+#include "console/screen/video.h"
 #include "magreader/reader.h"
 #include "magreader/screen_text.h"
 #include "magreader/texts.h"

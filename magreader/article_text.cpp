@@ -1,7 +1,7 @@
 #include "magreader/article_text.h"
 
-#include "console/closest_glyph.h"
-#include "console/glyphs.h"
+#include "console/text/closest_glyph.h"
+#include "console/text/glyphs.h"
 
 namespace magreader {
 

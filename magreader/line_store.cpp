@@ -1,8 +1,8 @@
 #include "magreader/line_store.h"
 
 #include "console/console.h"
-#include "console/dos_errors.h"
-#include "console/files.h"
+#include "console/files/dos_errors.h"
+#include "console/files/files.h"
 #include "magreader/article_text.h"
 #include "magreader/reader.h"
 #include "magreader/screen_text.h"

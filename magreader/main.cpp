@@ -7,9 +7,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/message_text.h"
+#include "console/text/message_text.h"
 #include "console/start_arguments.h"
-#include "console/translation.h"
+#include "console/text/translation.h"
 #include "magreader/reader.h"
 
 namespace {

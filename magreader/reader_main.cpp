@@ -1,5 +1,5 @@
 #include "console/console.h"
-#include "console/mouse.h"
+#include "console/input/mouse.h"
 #include "magreader/article_menu.h"
 #include "magreader/article_viewer.h"
 #include "magreader/line_store.h"

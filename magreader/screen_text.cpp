@@ -1,6 +1,6 @@
 #include "magreader/screen_text.h"
 
-#include "console/video.h"
+#include "console/screen/video.h"
 
 namespace magreader::screen {
 namespace {

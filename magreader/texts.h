@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/cp437_table.h"
+#include "console/text/cp437_table.h"
 
 namespace magreader::texts {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "console/key_decoder.h"
-#include "console/mouse.h"
+#include "console/input/key_decoder.h"
+#include "console/input/mouse.h"
 
 namespace input_events_text {
 

@@ -6,13 +6,13 @@
 #include <random>
 
 #include "console/console.h"
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "console/headless/headless.h"
-#include "console/input_queue.h"
-#include "console/key_decoder.h"
-#include "console/present_pacing.h"
-#include "console/printer.h"
-#include "console/viewport.h"
+#include "console/input/input_queue.h"
+#include "console/input/key_decoder.h"
+#include "console/screen/present_pacing.h"
+#include "console/files/printer.h"
+#include "console/screen/viewport.h"
 
 namespace headless {
 namespace {
@@ -41,7 +41,7 @@ struct Machine {
     bool mouse_on = false;
     std::mt19937 rng{1};
     // The window the page is shown in: its rows, and through them the view
-    // of a window one row short of the page (console/viewport.h).
+    // of a window one row short of the page (console/screen/viewport.h).
     int window_rows = console::screen_rows;
     int spare_row = 1;
     int view_top = 1;

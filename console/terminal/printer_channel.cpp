@@ -36,8 +36,8 @@
 #include <string>
 #include <vector>
 
-#include "console/dos_errors.h"
-#include "console/printer.h"
+#include "console/files/dos_errors.h"
+#include "console/files/printer.h"
 #include "console/terminal/printer_wait.h"
 
 namespace terminal {

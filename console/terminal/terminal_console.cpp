@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/present_pacing.h"
+#include "console/screen/present_pacing.h"
 #include "console/terminal/printer_wait.h"
 #include "console/terminal/terminal_internal.h"
 

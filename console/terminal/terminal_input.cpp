@@ -14,10 +14,10 @@
 #include <deque>
 #include <vector>
 
-#include "console/input_queue.h"
-#include "console/key_decoder.h"
-#include "console/mouse_buttons.h"
-#include "console/present_pacing.h"
+#include "console/input/input_queue.h"
+#include "console/input/key_decoder.h"
+#include "console/input/mouse_buttons.h"
+#include "console/screen/present_pacing.h"
 #include "console/terminal/terminal_internal.h"
 
 namespace terminal {

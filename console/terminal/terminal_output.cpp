@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "console/present_pacing.h"
+#include "console/screen/present_pacing.h"
 #include "console/terminal/terminal_internal.h"
 
 namespace terminal {

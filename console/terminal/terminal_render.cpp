@@ -5,8 +5,8 @@
 #include <array>
 #include <cstring>
 
-#include "console/glyphs.h"
-#include "console/viewport.h"
+#include "console/text/glyphs.h"
+#include "console/screen/viewport.h"
 
 namespace terminal {
 

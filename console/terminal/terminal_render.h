@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/video.h"
+#include "console/screen/video.h"
 
 namespace terminal {
 

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/glyphs.h"
-#include "console/input_queue.h"
-#include "console/mouse_buttons.h"
-#include "console/present_pacing.h"
+#include "console/text/glyphs.h"
+#include "console/input/input_queue.h"
+#include "console/input/mouse_buttons.h"
+#include "console/screen/present_pacing.h"
 #include "console/web/web.h"
 #include "console/web/web_input.h"
 #include "console/web/web_internal.h"
@@ -43,7 +43,7 @@ bool active = false;
 bool mda_underline = true;
 UnsavedQuery unsaved_query = nullptr;
 // Keys and mouse presses in the order they came; a press becomes the keys
-// of the active screen when it reaches the front (console/mouse.h).
+// of the active screen when it reaches the front (console/input/mouse.h).
 InputQueue queue;
 bool mouse_on = false;
 MouseButtons buttons;

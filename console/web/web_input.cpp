@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "console/glyphs.h"
-#include "console/video.h"
+#include "console/text/glyphs.h"
+#include "console/screen/video.h"
 
 namespace console::web {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "console/input/key_decoder.h"
 
 namespace console::web {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "console/glyphs.h"
-#include "console/printer.h"
+#include "console/text/glyphs.h"
+#include "console/files/printer.h"
 #include "console/web/web.h"
 
 // clang-format off

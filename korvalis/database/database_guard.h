@@ -11,7 +11,7 @@
 #pragma once
 #include <string>
 
-#include "console/file_locks.h"
+#include "console/files/file_locks.h"
 
 namespace DatabaseGuard {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/files.h"
+#include "console/files/files.h"
 #include "korvalis/model/database.h"
 #include "korvalis/database/database_guard.h"
 #include "korvalis/database/database_load.h"

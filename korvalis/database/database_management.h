@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "console/keys.h"
+#include "console/input/keys.h"
 
 // Start menu, entry 2: asks about unsaved changes, then an identifier that
 // is not taken in the current directory and a header; no file is written.

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/database/database_texts.h"
 #include "korvalis/input/line_editor.h"

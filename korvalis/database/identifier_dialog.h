@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "console/keys.h"
+#include "console/input/keys.h"
 
 // The window over rows 7 to 11 with the present identifier and header.
 void draw_identifier_window();

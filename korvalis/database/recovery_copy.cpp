@@ -1,9 +1,9 @@
 #include "korvalis/database/recovery_copy.h"
 
-#include "console/cp437_literal.h"
-#include "console/dos_errors.h"
-#include "console/files.h"
-#include "console/glyphs.h"
+#include "console/text/cp437_literal.h"
+#include "console/files/dos_errors.h"
+#include "console/files/files.h"
+#include "console/text/glyphs.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
 #include "korvalis/model/remembered_inputs.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "korvalis/database/database_texts.h"
-#include "console/cp437_literal.h"
+#include "console/text/cp437_literal.h"
 
 namespace StorageTexts {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/input/line_editor.h"

@@ -8,8 +8,8 @@
 
 #include "console/console.h"
 
-#include "console/keys.h"
-#include "console/video.h"
+#include "console/input/keys.h"
+#include "console/screen/video.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/grid_hooks.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "console/cp437_literal.h"
+#include "console/text/cp437_literal.h"
 
 namespace GridTexts {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "console/keys.h"
-#include "console/mouse.h"
+#include "console/input/keys.h"
+#include "console/input/mouse.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/editing_texts.h"

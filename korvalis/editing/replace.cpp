@@ -2,7 +2,7 @@
 // the matches, asking before each replacement or replacing all of them.
 #include <string>
 
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/editing_texts.h"
 #include "korvalis/editing/grid.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/grid_texts.h"

@@ -2,7 +2,7 @@
 // flash of the match, and the grid's jump to the row of a match.
 #include <string>
 
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/editing_texts.h"
 #include "korvalis/editing/grid.h"

@@ -1,7 +1,7 @@
 // Reading one directory into the picker's table: the names that match the
 // mask, or the subdirectories when nothing matches, and "<..>" for the way up.
-#include "console/cp437_table.h"
-#include "console/files.h"
+#include "console/text/cp437_table.h"
+#include "console/files/files.h"
 #include "korvalis/input/file_picker.h"
 #include "korvalis/screen/io_error.h"
 #include "korvalis/screen/screen.h"

@@ -1,5 +1,5 @@
 // The short-lived windows that tell the user what Ins and Tab switched.
-#include "console/cp437_table.h"
+#include "console/text/cp437_table.h"
 #include "korvalis/input/line_editor.h"
 #include "korvalis/screen/screen.h"
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "console/files.h"
-#include "console/keys.h"
-#include "console/mouse.h"
+#include "console/files/files.h"
+#include "console/input/keys.h"
+#include "console/input/mouse.h"
 #include "korvalis/screen/io_error.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"

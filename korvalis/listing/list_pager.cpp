@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/editing/search.h"

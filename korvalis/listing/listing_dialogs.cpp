@@ -2,8 +2,8 @@
 // dialogs (see listing_dialogs.h).
 #include "korvalis/listing/listing_dialogs.h"
 
-#include "console/keys.h"
-#include "console/mouse.h"
+#include "console/input/keys.h"
+#include "console/input/mouse.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/menu_state.h"
 #include "korvalis/screen/screen.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "console/decimal_text.h"
+#include "console/text/decimal_text.h"
 
 #include "korvalis/listing/sum_count.h"
 

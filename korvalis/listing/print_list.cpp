@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/listing/filtered_view.h"
 #include "korvalis/listing/listing_texts.h"

@@ -2,7 +2,7 @@
 // line) and the order, then the sort with "Rendezek!" on the screen.
 #include <string>
 
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/listing/filtered_view.h"

@@ -3,7 +3,7 @@
 // a text's occurrences through the search's own dialog and matching.
 #include <string>
 
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/search.h"
 #include "korvalis/listing/listing_texts.h"

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "console/file_locks.h"
-#include "console/files.h"
-#include "console/translation.h"
+#include "console/files/file_locks.h"
+#include "console/files/files.h"
+#include "console/text/translation.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/remembered_inputs.h"
 

@@ -60,7 +60,7 @@ int read_attempt();
 // Writes the form record / rows first_row..row_count (only the rows that
 // match the mask while FilteredView::mask_on) to the named file, replacing
 // it as a whole or not at all. With keep_lock, the data file's lock is
-// carried over to the new file (console/file_locks.h).
+// carried over to the new file (console/files/file_locks.h).
 int write_form_attempt(const std::string& name);
 int write_data_attempt(const std::string& name, console::FileLock* keep_lock = nullptr);
 // The same for a copy that stands for the database (the recovery copy): a

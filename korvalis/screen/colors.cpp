@@ -1,5 +1,5 @@
 // Current colours, text output at the cursor and direct attribute writes.
-#include "console/video.h"
+#include "console/screen/video.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/settings.h"
 

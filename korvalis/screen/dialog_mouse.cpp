@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "console/keys.h"
-#include "console/video.h"
+#include "console/input/keys.h"
+#include "console/screen/video.h"
 #include "korvalis/screen/hint_mouse.h"
 #include "korvalis/screen/message_window.h"
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "console/mouse.h"
+#include "console/input/mouse.h"
 
 // One line of a dialog: the cells a click takes it on.
 struct DialogLine {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/video.h"
+#include "console/screen/video.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/settings.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/cp437_literal.h"
-#include "console/keys.h"
+#include "console/text/cp437_literal.h"
+#include "console/input/keys.h"
 
 namespace HelpLineTable {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
-#include "console/video.h"
+#include "console/input/keys.h"
+#include "console/screen/video.h"
 #include "korvalis/screen/help_texts.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "console/keys.h"
-#include "console/mouse.h"
+#include "console/input/keys.h"
+#include "console/input/mouse.h"
 
 // Adds the key names of row 25 as drawn to `map`; the rest of the row
 // means nothing (it is never "beside the window").

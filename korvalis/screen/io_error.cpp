@@ -2,9 +2,9 @@
 // writes that go through it.
 #include "korvalis/screen/io_error.h"
 
-#include "console/cp437_table.h"
-#include "console/keys.h"
-#include "console/printer.h"
+#include "console/text/cp437_table.h"
+#include "console/input/keys.h"
+#include "console/files/printer.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 

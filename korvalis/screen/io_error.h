@@ -4,7 +4,7 @@
 // abandons it, leaving 'N' (78) in last_key for the caller.
 //
 // The error numbers are those the console's file and printer layer returns
-// (console/dos_errors.h, console/printer.h): 2-8 the system's own codes,
+// (console/files/dos_errors.h, console/files/printer.h): 2-8 the system's own codes,
 // 100-106 the file layer's, 150-162 the device errors.
 #pragma once
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The key wait: blocks until a key or the next second, counts idle seconds
 // for the screen saver, and keeps the key in last_key.
 #include "console/console.h"
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "korvalis/screen/dialog_mouse.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/message_window.h"

@@ -1,7 +1,7 @@
 // Every key korvalis reads comes through the key wait, which keeps the
 // last one in `last_key` and runs the screen saver after two idle minutes.
 // A mouse press reaches it as the keys it means on the active screen
-// (console/mouse.h), so a click is handled exactly as those keys.
+// (console/input/mouse.h), so a click is handled exactly as those keys.
 #pragma once
 #include <cstdint>
 

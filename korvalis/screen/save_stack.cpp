@@ -5,9 +5,9 @@
 #include <new>
 
 #include "console/console.h"
-#include "console/cp437_table.h"
-#include "console/glyphs.h"
-#include "console/video.h"
+#include "console/text/cp437_table.h"
+#include "console/text/glyphs.h"
+#include "console/screen/video.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/settings.h"
 

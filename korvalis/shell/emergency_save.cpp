@@ -5,9 +5,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/cp437_literal.h"
-#include "console/files.h"
-#include "console/message_text.h"
+#include "console/text/cp437_literal.h"
+#include "console/files/files.h"
+#include "console/text/message_text.h"
 #include "korvalis/database/recovery_copy.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/screen/screen.h"

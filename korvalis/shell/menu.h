@@ -2,7 +2,7 @@
 // help rows that the commands also use are in korvalis/screen/menu_state.h.
 #pragma once
 #include "korvalis/screen/menu_state.h"
-#include "console/mouse.h"
+#include "console/input/mouse.h"
 
 namespace PullDownGeometry {
 struct Box {

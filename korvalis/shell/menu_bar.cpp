@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/shell/menu.h"

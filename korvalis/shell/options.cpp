@@ -2,7 +2,7 @@
 // dialogs (border colour, cursor size) whose arrows change the value live.
 #include <string>
 
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "korvalis/screen/dialog_mouse.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"

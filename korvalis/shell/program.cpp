@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/glyphs.h"
-#include "console/keys.h"
+#include "console/text/glyphs.h"
+#include "console/input/keys.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/shell/emergency_save.h"

@@ -1,7 +1,7 @@
 // An import that replaces a database leaves it, and every file written on
 // the way (temporaries, second names, the journal), no easier to read than
 // the database was; a new database gets the umask's mode.
-#include "console/files_testing.h"
+#include "console/files/files_testing.h"
 #include "data_fixture.h"
 
 namespace {

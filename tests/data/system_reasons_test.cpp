@@ -1,7 +1,7 @@
 // A file that cannot be read or written is refused in the system's own
 // words wherever the failure had an errno value, not by a DOS number's
 // text ("file error 17", "write error or disk full").
-#include "console/files_testing.h"
+#include "console/files/files_testing.h"
 #include "data_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // the window in which another process can replace the file.
 #include <cstdlib>
 
-#include "console/files_testing.h"
+#include "console/files/files_testing.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "console/files_testing.h"
+#include "console/files/files_testing.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files_testing.h"
+#include "console/files/files_testing.h"
 #include "magreader/article_text.h"
 #include "magreader/line_store.h"
 #include "fuzz_check.h"

@@ -22,7 +22,7 @@
 #include "korvalis_data/sqlite_file.h"
 #include "korvalis_data/text_readers.h"
 #include "korvalis_data/workbook_files.h"
-#include "console/files_testing.h"
+#include "console/files/files_testing.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
 

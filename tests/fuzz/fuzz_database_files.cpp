@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files_testing.h"
+#include "console/files/files_testing.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
 #include "korvalis/model/remembered_inputs.h"

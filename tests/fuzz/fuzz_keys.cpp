@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "console/input/key_decoder.h"
 #include "fuzz_check.h"
 
 using console::InputEvent;

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
-#include "console/files_testing.h"
+#include "console/files/files.h"
+#include "console/files/files_testing.h"
 #include "console/headless/headless.h"
-#include "console/video.h"
+#include "console/screen/video.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
 #include "korvalis/database/database_load.h"

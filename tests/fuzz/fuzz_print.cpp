@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "korvalis_print/page_text.h"
 #include "korvalis_print/printed_pages.h"
 #include "fuzz_check.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "console/terminal/terminal_render.h"
-#include "console/video.h"
+#include "console/screen/video.h"
 #include "tests/terminal/terminal_model.h"
 #include "fuzz_check.h"
 

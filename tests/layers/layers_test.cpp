@@ -1,8 +1,9 @@
 // The source folders are layers: an include may only point down. Inside
 // korvalis/ the subfolders stand in one order, model at the bottom and the
 // shell that ties the commands together at the top; the two commands beside
-// the program see only the model and the console. A strict order also rules
-// out every circle between folders.
+// the program see only the model and the console. console/'s rooms stand in
+// an order of their own below its backends. A strict order also rules out
+// every circle between folders.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,15 +28,44 @@ const std::vector<std::string> korvalis_order = {
     "korvalis",         // main.cpp
 };
 
+// console/'s rooms from the bottom up; a room may include those before it.
+// The backends come last, each apart: none includes another.
+const std::vector<std::string> console_order = {
+    "console/text",    // the code page, glyphs, decimals, translations
+    "console/screen",  // the video page, the viewport, the pacing
+    "console/files",   // the DOS file services
+    "console/input",   // keys, the decoder, the mouse, the input queue
+    "console",         // console.h, the start and the command line
+    "console/terminal", "console/web", "console/headless",  // the backends
+};
+constexpr int console_backends = 5;  // the rank of the first backend
+
 // The layer a source file or an included path belongs to: korvalis/<sub>
-// inside korvalis/, the top folder elsewhere; "" for a file at the top.
+// inside korvalis/, console/<room> inside console/, the top folder
+// elsewhere; "" for a file at the top.
 std::string layer_of(const std::string& path) {
     const auto slash = path.find('/');
     if (slash == std::string::npos) return "";
     const std::string top = path.substr(0, slash);
-    if (top != "korvalis") return top;
+    if (top != "korvalis" && top != "console") return top;
     const auto second = path.find('/', slash + 1);
     return second == std::string::npos ? top : path.substr(0, second);
+}
+
+bool in_console(const std::string& layer) { return layer.rfind("console", 0) == 0; }
+
+// Why a file of one console room may not include a file of another.
+std::string console_violation(const std::string& from, const std::string& to) {
+    const auto rank = [](const std::string& layer) {
+        const auto it = std::find(console_order.begin(), console_order.end(), layer);
+        return it == console_order.end() ? -1 : static_cast<int>(it - console_order.begin());
+    };
+    const int a = rank(from), b = rank(to);
+    if (a < 0) return from + " has no place in console/'s order of this test";
+    if (b < 0) return to + " is not a room of console/";
+    if (b > a) return "points up, from " + from + " to " + to;
+    if (a >= console_backends && b >= console_backends) return "one backend includes another";
+    return "";
 }
 
 int korvalis_rank(const std::string& layer) {
@@ -47,8 +77,10 @@ int korvalis_rank(const std::string& layer) {
 std::string violation(const std::string& file, const std::string& included) {
     const std::string from = layer_of(file), to = layer_of(included);
     if (to.empty() || from == to) return "";
+    if (in_console(from))
+        return in_console(to) ? console_violation(from, to) : "console/ includes nothing of the programs";
     if (from.rfind("korvalis", 0) == 0 && from != "korvalis_data" && from != "korvalis_print") {
-        if (to == "console") return "";
+        if (in_console(to)) return "";
         const int a = korvalis_rank(from), b = korvalis_rank(to);
         if (a < 0) return from + " has no place in the layer order of this test";
         if (b < 0) return to + " is not a layer korvalis may include";
@@ -56,10 +88,9 @@ std::string violation(const std::string& file, const std::string& included) {
         return "";
     }
     if (from == "korvalis_data" || from == "korvalis_print")
-        return to == "console" || to == "korvalis/model" ? ""
-                                                         : from + " may include only the model and console/";
-    if (from == "console") return "console/ includes nothing of the programs";
-    if (from == "magreader") return to == "console" ? "" : "magreader/ may include only console/";
+        return in_console(to) || to == "korvalis/model" ? ""
+                                                        : from + " may include only the model and console/";
+    if (from == "magreader") return in_console(to) ? "" : "magreader/ may include only console/";
     return "";
 }
 
@@ -84,7 +115,16 @@ TEST(Layers, RuleTable) {
         {"korvalis_print/escp_interpreter.cpp", "korvalis/listing/print_list.h", false},
         {"console/console.cpp", "korvalis/model/database.h", false},
         {"magreader/reader.cpp", "korvalis/screen/screen.h", false},
-        {"magreader/reader.cpp", "console/keys.h", true},
+        {"magreader/reader.cpp", "console/input/keys.h", true},
+        {"console/files/files.cpp", "console/text/glyphs.h", true},
+        {"console/files/files.cpp", "console/input/keys.h", false},
+        {"console/text/glyphs.cpp", "console/screen/video.h", false},
+        {"console/input/mouse_buttons.h", "console/console.h", false},
+        {"console/console.h", "console/input/keys.h", true},
+        {"console/terminal/terminal_render.cpp", "console/screen/video.h", true},
+        {"console/terminal/terminal_render.cpp", "console/headless/headless.h", false},
+        {"console/web/web_console.cpp", "console/console.h", true},
+        {"console/newroom/a.cpp", "console/console.h", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(violation(c.file, c.included).empty(), c.allowed) << c.file << " -> " << c.included;

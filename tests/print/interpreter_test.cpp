@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "korvalis/model/printer_codes.h"
 #include "korvalis_print/printed_pages.h"
 

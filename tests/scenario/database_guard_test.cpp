@@ -7,7 +7,7 @@
 // "Another process" is a lock taken through a descriptor of the test's own:
 // flock locks belong to an open file, so this one conflicts with korvalis's
 // exactly as a second korvalis's would (the end-to-end test runs two).
-#include "console/file_locks.h"
+#include "console/files/file_locks.h"
 #include "korvalis/database/database_management.h"
 #include "korvalis/database/save_commands.h"
 #include "korvalis/database/storage_texts.h"

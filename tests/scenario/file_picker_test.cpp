@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437_table.h"
-#include "console/files.h"
+#include "console/text/cp437_table.h"
+#include "console/files/files.h"
 #include "korvalis/input/file_picker.h"
 #include "korvalis/screen/io_error.h"
 #include "screen_fixture.h"

@@ -3,7 +3,7 @@
 // and the whole-program fuzz target start every run from here.
 #pragma once
 #include "console/headless/headless.h"
-#include "console/video.h"
+#include "console/screen/video.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/shell/menu.h"

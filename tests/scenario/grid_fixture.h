@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
-#include "console/glyphs.h"
+#include "console/input/keys.h"
+#include "console/text/glyphs.h"
 #include "korvalis/model/database.h"
 #include "korvalis/editing/grid.h"
 #include "korvalis/input/line_editor.h"

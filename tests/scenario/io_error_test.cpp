@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/cp437_table.h"
-#include "console/files.h"
+#include "console/text/cp437_table.h"
+#include "console/files/files.h"
 #include "korvalis/screen/io_error.h"
 #include "screen_fixture.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
-#include "console/cp437_table.h"
-#include "console/glyphs.h"
+#include "console/input/keys.h"
+#include "console/text/cp437_table.h"
+#include "console/text/glyphs.h"
 #include "console/headless/headless.h"
-#include "console/video.h"
+#include "console/screen/video.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/shell/menu.h"

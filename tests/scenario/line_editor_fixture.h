@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437_table.h"
+#include "console/text/cp437_table.h"
 #include "korvalis/input/line_editor.h"
 #include "screen_fixture.h"
 

@@ -3,7 +3,7 @@
 // and Tab indicator windows, the number modes, templates and the decimal mode.
 #include <gtest/gtest.h>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "line_editor_fixture.h"
 
 using headless::ext;

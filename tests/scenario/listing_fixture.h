@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "console/headless/headless.h"
 #include "grid_fixture.h"
 #include "korvalis/model/remembered_inputs.h"

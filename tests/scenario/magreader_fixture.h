@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/headless/headless.h"
-#include "console/video.h"
+#include "console/screen/video.h"
 #include "magreader/line_store.h"
 #include "magreader/reader.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "magreader/line_store.h"
 #include "tests/scenario/magreader_fixture.h"
 

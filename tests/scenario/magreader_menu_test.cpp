@@ -1,8 +1,8 @@
 // The article menu: its screen cell for cell, the highlight and its keys.
 #include <vector>
 
-#include "console/cp437_table.h"
-#include "console/keys.h"
+#include "console/text/cp437_table.h"
+#include "console/input/keys.h"
 #include "magreader/texts.h"
 #include "tests/scenario/magreader_fixture.h"
 

@@ -3,7 +3,7 @@
 // shown with its accents right, and the limits count characters.
 #include <string>
 
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "tests/scenario/magreader_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
+#include "console/input/keys.h"
 #include "tests/scenario/magreader_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
-#include "console/mouse.h"
+#include "console/input/keys.h"
+#include "console/input/mouse.h"
 #include "korvalis/screen/hint_mouse.h"
 #include "korvalis/screen/menu_state.h"
 #include "screen_fixture.h"

@@ -3,7 +3,7 @@
 // folder that cannot be written, and the four questions.
 #include "korvalis/database/save_commands.h"
 
-#include "console/file_locks.h"
+#include "console/files/file_locks.h"
 #include "korvalis/database/storage_texts.h"
 #include "storage_fixture.h"
 

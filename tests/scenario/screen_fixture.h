@@ -4,7 +4,7 @@
 
 #include "../fresh_cases.h"
 #include "console/headless/headless.h"
-#include "console/video.h"
+#include "console/screen/video.h"
 #include "korvalis/screen/key_wait.h"
 #include "korvalis/screen/screen.h"
 #include "korvalis/screen/settings.h"

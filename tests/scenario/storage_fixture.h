@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys.h"
-#include "console/files.h"
-#include "console/files_testing.h"
-#include "console/glyphs.h"
+#include "console/input/keys.h"
+#include "console/files/files.h"
+#include "console/files/files_testing.h"
+#include "console/text/glyphs.h"
 #include "korvalis/model/database.h"
 #include "korvalis/database/database_guard.h"
 #include "korvalis/database/database_load.h"

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/printer.h"
+#include "console/files/printer.h"
 #include "console/terminal/printer_wait.h"
 
 namespace {

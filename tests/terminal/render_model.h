@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "console/terminal/terminal_render.h"
 #include "tests/terminal/terminal_model.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "console/terminal/terminal_internal.h"
 #include "console/terminal/terminal_render.h"
 #include "tests/terminal/render_model.h"

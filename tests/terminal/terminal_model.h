@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "console/terminal/terminal_render.h"
 
 namespace terminal_model {

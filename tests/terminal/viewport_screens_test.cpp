@@ -10,7 +10,7 @@
 
 #include "console/headless/headless.h"
 #include "console/terminal/terminal_render.h"
-#include "console/video.h"
+#include "console/screen/video.h"
 #include "scenario/korvalis_shell_fixture.h"
 #include "scenario/magreader_fixture.h"
 #include "tests/terminal/render_model.h"

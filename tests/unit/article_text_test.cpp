@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/closest_glyph.h"
+#include "console/text/closest_glyph.h"
 #include "magreader/article_text.h"
 
 namespace {

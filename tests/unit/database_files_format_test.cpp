@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
-#include "console/files_testing.h"
+#include "console/files/files.h"
+#include "console/files/files_testing.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/database_files.h"
 #include "korvalis/model/remembered_inputs.h"

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "console/dos_errors.h"
+#include "console/files/dos_errors.h"
 
 namespace {
 

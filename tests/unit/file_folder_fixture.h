@@ -1,5 +1,5 @@
 // A fresh temporary folder for the file layer's tests, with the layer's
-// test switches (console/files_testing.h) reset before and after; paths in
+// test switches (console/files/files_testing.h) reset before and after; paths in
 // it and its names.
 #pragma once
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files_testing.h"
+#include "console/files/files_testing.h"
 
 class FileFolderTest : public ::testing::Test {
 protected:

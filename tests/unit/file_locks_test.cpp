@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "console/file_locks.h"
-#include "console/files.h"
-#include "console/files_testing.h"
+#include "console/files/file_locks.h"
+#include "console/files/files.h"
+#include "console/files/files_testing.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
+#include "console/files/files.h"
 
 namespace {
 

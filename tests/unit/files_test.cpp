@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
-#include "console/dos_errors.h"
-#include "console/files_testing.h"
+#include "console/files/files.h"
+#include "console/files/dos_errors.h"
+#include "console/files/files_testing.h"
 #include "file_folder_fixture.h"
 
 namespace {

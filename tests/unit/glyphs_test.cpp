@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 
 using console::cp437_to_unicode;
 using console::unicode_to_cp437;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "console/input/key_decoder.h"
 #include "tests/input_events_text.h"
 
 using console::InputEvent;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/remembered_inputs.h"
 

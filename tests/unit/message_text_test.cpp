@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/message_text.h"
+#include "console/text/message_text.h"
 
 namespace {
 

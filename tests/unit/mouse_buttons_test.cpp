@@ -1,5 +1,5 @@
 // The mouse status both real backends report, from decoded mouse reports.
-#include "console/mouse_buttons.h"
+#include "console/input/mouse_buttons.h"
 
 #include <gtest/gtest.h>
 

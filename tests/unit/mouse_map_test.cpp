@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "console/input_queue.h"
-#include "console/key_decoder.h"
-#include "console/mouse.h"
+#include "console/input/input_queue.h"
+#include "console/input/key_decoder.h"
+#include "console/input/mouse.h"
 
 using console::InputQueue;
 using console::KeyList;

@@ -14,10 +14,10 @@
 #include <sstream>
 #include <string>
 
-#include "console/dos_errors.h"
-#include "console/files.h"
-#include "console/files_testing.h"
-#include "console/output_target.h"
+#include "console/files/dos_errors.h"
+#include "console/files/files.h"
+#include "console/files/files_testing.h"
+#include "console/files/output_target.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
-#include "console/files_testing.h"
-#include "console/pair_journal.h"
+#include "console/files/files.h"
+#include "console/files/files_testing.h"
+#include "console/files/pair_journal.h"
 #include "file_folder_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../fresh_cases.h"
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "korvalis/model/database.h"
 #include "korvalis/model/remembered_inputs.h"
 #include "korvalis/editing/field_splice.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/video.h"
+#include "console/screen/video.h"
 
 TEST(Video, CellOffsetsFollowTheColourTextPage) {
     EXPECT_EQ(console::cell_offset(1, 1), 0u);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
+#include "console/text/glyphs.h"
 #include "console/web/web_input.h"
 #include "tests/input_events_text.h"
 
