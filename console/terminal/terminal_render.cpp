@@ -18,12 +18,6 @@ namespace {
 using console::screen_columns;
 using console::screen_rows;
 
-// Mouse reporting off (SGR form first, then the basic one), bracketed
-// paste off, and Alt back to the terminal's own setting.
-const char* const mouse_off = "\x1b[?1006l\x1b[?1000l";
-const char* const paste_off = "\x1b[?2004l";
-const char* const alt_esc_off = "\x1b[?1036l";
-
 // The UTF-8 form of every code page byte; byte 0 shows blank.
 const std::array<std::string, 256>& glyph_table() {
     static const std::array<std::string, 256> table = [] {
@@ -698,79 +692,6 @@ struct Writer {
 
 }  // namespace
 
-Caps xterm_caps() {
-    Caps c;
-    c.cup = "\x1b[%i%p1%d;%p2%dH";
-    c.sgr0 = "\x1b(B\x1b[m";
-    c.bold = "\x1b[1m";
-    c.blink = "\x1b[5m";
-    c.rev = "\x1b[7m";
-    c.smul = "\x1b[4m";
-    c.setaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
-    c.setab = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
-    c.clear = "\x1b[H\x1b[2J";
-    c.el = "\x1b[K";
-    c.ed = "\x1b[J";
-    c.ech = "\x1b[%p1%dX";
-    c.cuf = "\x1b[%p1%dC";
-    c.cr = "\r";
-    c.cub1 = "\b";
-    c.vpa = "\x1b[%i%p1%dd";
-    c.civis = "\x1b[?25l";
-    c.cnorm = "\x1b[?12l\x1b[?25h";
-    c.ss = "\x1b[%p1%d q";
-    c.smcup = "\x1b[?1049h";
-    c.rmcup = "\x1b[?1049l";
-    c.csr = "\x1b[%i%p1%d;%p2%dr";
-    c.ind = "\n";
-    c.ri = "\x1bM";
-    c.bel = "\a";
-    c.colors = 256;
-    c.bce = true;
-    c.mouse = true;
-    return c;
-}
-
-int ansi_color(int pc_color) {
-    static const int table[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return table[pc_color & 7];
-}
-
-Style style_for(uint8_t attr, bool mono, int colors, bool mda_underline) {
-    Style st;
-    int fg = attr & 0x0F;
-    int bg = (attr >> 4) & 0x07;
-    st.blink = (attr & 0x80) != 0;
-    bool bright = (fg & 8) != 0;
-    if (mono) {
-        st.bold = bright;
-        st.reverse = bg != 0;
-        st.underline = mda_underline && bg == 0 && (fg & 7) == 1;
-        st.invisible = bg == 0 && (fg & 7) == 0;
-        return st;
-    }
-    st.fg = ansi_color(fg);
-    if (bright) {
-        if (colors >= 16) st.fg += 8;
-        else st.bold = true;
-    }
-    st.bg = ansi_color(bg);
-    return st;
-}
-
-Style border_style(uint8_t border, bool mono, int colors) {
-    Style st;
-    if (mono) return st;
-    st.bg = ansi_color(border);
-    if ((border & 8) && colors >= 16) st.bg += 8;
-    return st;
-}
-
-int cursor_style_number(uint8_t start_line, int mode) {
-    int lines = mode == console::mode_mono ? 14 : 8;
-    return (start_line & 0x1F) <= lines / 2 ? 2 : 4;
-}
-
 void invalidate(Shown& shown) { shown.valid = false; }
 
 void render(const Caps& caps, Shown& shown, const Frame& given, std::string& out) {
@@ -817,87 +738,6 @@ void render(const Caps& caps, Shown& shown, const Frame& given, std::string& out
     }
     shown.valid = true;
     w.cursor();
-}
-
-namespace {
-
-std::string common_leave(const Caps& caps) {
-    std::string out = caps.sgr0;
-    if (!caps.ss.empty()) out += tparam(caps.ss, 0);
-    out += caps.cnorm;
-    out += mouse_off;
-    out += paste_off;
-    out += alt_esc_off;
-    return out;
-}
-
-// Off the alternate screen; a terminal without one (the Linux console) gets
-// a cleared screen in its own colours (sgr0 came first) with the cursor at
-// the top left, so the shell starts on a clean screen, not where the page's
-// cursor was.
-std::string clear_home(const Caps& caps) {
-    if (!caps.clear.empty()) return caps.clear;
-    return tparam(caps.cup, 0, 0) + caps.ed;
-}
-
-std::string leave_alternate(const Caps& caps) {
-    if (!caps.smcup.empty() && !caps.rmcup.empty()) return caps.rmcup;
-    return clear_home(caps);
-}
-
-// The cursor to the first column of `row`, or one line further down than
-// the bottom of the window (the terminal scrolls).
-std::string line_for_prompt(const Caps& caps, int row, int term_rows) {
-    if (term_rows < 1) term_rows = 1;
-    if (row <= term_rows) return tparam(caps.cup, row - 1, 0);
-    return tparam(caps.cup, term_rows - 1, 0) + "\r\n";
-}
-
-}  // namespace
-
-std::string leave_sequence(const Caps& caps, const Shown& shown, bool alternate_screen,
-                           int cursor_row) {
-    std::string out = common_leave(caps);
-    if (shown.region_top != 0) out += tparam(caps.csr, 0, shown.term_rows - 1);
-    if (alternate_screen) {
-        out += leave_alternate(caps);
-        return out;
-    }
-    // The request to enlarge the window is of no use once the program has
-    // ended: the shell gets a clean screen.
-    if (shown.small) {
-        out += clear_home(caps);
-        return out;
-    }
-    int last = 0;
-    if (shown.valid) {
-        for (int r = 1; r <= screen_rows; ++r) {
-            for (int c = 1; c <= screen_columns; ++c) {
-                uint8_t ch = shown.page[console::cell_offset(c, r)];
-                // Only text counts: rows that are merely coloured (a page
-                // cleared to blue) must not push a message off the top.
-                if (ch != 0 && ch != ' ' && ch != 255) {
-                    last = r;
-                    break;
-                }
-            }
-        }
-    }
-    int row = std::max(last + 1, cursor_row);
-    row -= shown.view_top - 1;  // a viewport may hide row 1
-    // Nothing is erased: what the page shows below its last text (a failure
-    // message's blue page) stays, as the farewell does.
-    out += line_for_prompt(caps, row, shown.term_rows);
-    return out;
-}
-
-std::string crash_sequence(const Caps& caps, bool alternate_screen, int term_rows) {
-    std::string out = common_leave(caps);
-    // The scroll region may be set: back to the whole window.
-    if (term_rows > 0) out += tparam(caps.csr, 0, term_rows - 1);
-    if (alternate_screen) out += leave_alternate(caps);
-    else out += line_for_prompt(caps, screen_rows + 1, term_rows);
-    return out;
 }
 
 }  // namespace terminal
