@@ -13,7 +13,9 @@
 //     article with its running clock; korvalis's screen saver, after its two
 //     idle minutes, unless SAVER=0): the main thread's, from the DevTools
 //     protocol's task time, and the whole browser's (every chromium
-//     process: the GPU's, the renderer's, the audio's), from /proc;
+//     process: the GPU's, the renderer's, the audio's), from /proc; beside
+//     them the floor: an empty page whose one small square changes at the
+//     saver's pace (18.2 frames a second);
 //   - the bytes of a first visit: every file the first page asked for until
 //     its folder was complete, as they are and compressed (gzip -9, what a
 //     web host sends), the font's part of it;
@@ -161,9 +163,10 @@ function browserCpu(browser) {
       .find((m) => m.name === 'TaskDuration').value;
     await p.cdp.send('Performance.enable');
     await sleep(1000);
-    const t0 = await task(), w0 = Date.now(), wakes0 = (await stats(p)).wakes, b0 = browserCpu(browser);
+    const wakes = async () => (p.program === false ? 0 : (await stats(p)).wakes);
+    const t0 = await task(), w0 = Date.now(), wakes0 = await wakes(), b0 = browserCpu(browser);
     await sleep(10000);
-    const t1 = await task(), w1 = Date.now(), wakes1 = (await stats(p)).wakes, b1 = browserCpu(browser);
+    const t1 = await task(), w1 = Date.now(), wakes1 = await wakes(), b1 = browserCpu(browser);
     const seconds = (w1 - w0) / 1000;
     return { cpu_percent: +(100 * (t1 - t0) / seconds).toFixed(3),
              browser_cpu_percent: +(100 * (b1 - b0) / seconds).toFixed(3), wakes: wakes1 - wakes0 };
@@ -182,6 +185,21 @@ function browserCpu(browser) {
   await sleep(500);
   await mag.bringToFront();
   results.idle_magreader_article = await idle(mag);
+  // What any page that changes at the saver's pace costs this browser: one
+  // 8 px square changing colour 18.2 times a second on an empty page, the
+  // floor under the saver's figure (each of its steps is a frame).
+  const floor = await browser.newPage();
+  await floor.goto('data:text/html,<div id=d style="width:8px;height:8px"></div>');
+  floor.cdp = await floor.createCDPSession();
+  floor.program = false;
+  await floor.evaluate(() => {
+    let on = false;
+    setInterval(() => { on = !on; document.getElementById('d').style.background = on ? '#ff5' : '#000'; }, 55);
+  });
+  await mag.close();
+  await page.close();
+  await floor.bringToFront();
+  results.idle_frames_at_saver_pace_floor = await idle(floor);
   await browser.close();
 }
 

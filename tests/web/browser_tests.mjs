@@ -456,6 +456,13 @@ const tests = {
 
     const again = await openPage(browser, base + 'korvalis.html');
     await korvalisMainMenu(again, 20000);
+    // The site's files come from the cache by the worker's routes, without
+    // its script in the way (where the browser says where they came from).
+    const routed = await again.evaluate(() => [...performance.getEntriesByType('navigation'),
+      ...performance.getEntriesByType('resource')].filter((e) => 'workerFinalSourceType' in e)
+      .map((e) => e.name.split('/').pop() + ' ' + e.workerFinalSourceType));
+    check(routed.every((r) => r.endsWith(' cache')) && routed.some((r) => r.startsWith('korvalis.wasm')),
+          'not routed to the cache: ' + routed.join(', '));
     await openPicker(again);
     await pressFor(again, 'Enter', 'Adatszám:  200');
     const reader = await openPage(browser, base + 'magreader.html?mono=1');

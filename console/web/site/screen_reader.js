@@ -20,6 +20,7 @@ export function buildLines(screen) {
 
 const frameOnly = /[\u2500-\u259f]/g;
 const plain = (text) => text.replace(frameOnly, ' ').replace(/\s+/g, ' ').trim();
+const wordy = /[\p{L}\p{N}]{2}/u;
 const topLeft = /[\u2554\u250c\u2552\u2553]/;  // ╔ ┌ ╒ ╓
 const bottomLeft = /[\u255a\u2514\u2558\u2559]/;  // ╚ └ ╘ ╙
 
@@ -45,7 +46,8 @@ export function rowsChanged(rowText, changed) {
   const said = [];
   for (const r of changed) {
     const row = rowText(r);
-    lines[r].textContent = plain(row);
+    const line = plain(row);
+    if (lines[r].textContent !== line) lines[r].textContent = line;
     const left = row.search(topLeft);
     if (left >= 0 && r < 24) {
       const text = windowText(rowText, r, left);
@@ -53,8 +55,10 @@ export function rowsChanged(rowText, changed) {
     }
   }
   if (changed.includes(24)) {
+    // A row of words only: the screen saver's snake crossing the last row
+    // is no help text to be read out at every step.
     const help = plain(rowText(24));
-    if (help && help !== lastHelp) said.push(help);
+    if (help && help !== lastHelp && wordy.test(help)) said.push(help);
     lastHelp = help;
   }
   if (said.length) spoken.textContent = said.join('. ');
