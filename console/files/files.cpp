@@ -345,12 +345,17 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
     remove_stale_temporaries(dir, base);
 
     int fd = -1;
+    sigset_t signals_before;
+    hold_ending_signals(signals_before);
     if (int err = take(Step::create_temp)) {
         errno = err;
     } else {
         fd = mkostemp(name.data(), O_CLOEXEC);
     }
     if (fd < 0) {
+        const int err = errno;
+        release_ending_signals(signals_before);
+        errno = err;
         failed(errno);
         if (errno == ENOENT || errno == ENOTDIR) return dos::path_not_found;
         return dos_error_from_errno(errno, FileOp::write);
@@ -373,6 +378,7 @@ int begin_replace(RecordFile& file, const std::string& path, size_t record_size)
     file.temp = name.data();
     file.hold_fd = hold_lock_on(file.temp);
     note_temporary(file.temp);
+    release_ending_signals(signals_before);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Helpers shared by the file layer's sources (files.cpp, file_names.cpp,
 // dir_search.cpp). Not for the programs: they use console/files/files.h.
 #pragma once
+#include <signal.h>
 #include <cstdint>
 #include <cstddef>
 #include <string>
@@ -45,6 +46,11 @@ void remove_stale_temporaries(const std::string& dir, const std::string& base);
 // The temporary files of the replaces in progress (temporaries.cpp), for
 // remove_temporaries_in_flight.
 void note_temporary(const std::string& disk);
+// The ending signals held back from just before a temporary file is made
+// until it is noted, so that no signal ends the process in between and
+// leaves the file behind; `old` is the mask to put back.
+void hold_ending_signals(sigset_t& old);
+void release_ending_signals(const sigset_t& old);
 void forget_temporary(const std::string& disk);
 
 // Whether another process holds an advisory lock on the regular file at

@@ -47,6 +47,15 @@ void note_temporary(const std::string& disk) {
     }
 }
 
+void hold_ending_signals(sigset_t& old) {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : ending_signals) sigaddset(&ending, sig);
+    sigprocmask(SIG_BLOCK, &ending, &old);
+}
+
+void release_ending_signals(const sigset_t& old) { sigprocmask(SIG_SETMASK, &old, nullptr); }
+
 void forget_temporary(const std::string& disk) {
     for (Slot& s : in_flight)
         if (s.used && disk == s.path) {
