@@ -9,8 +9,8 @@
 // The programs run with TERM=xterm-256color in fresh temporary folders: a
 // copy of the sample database for korvalis, the sample issue for magreader
 // (its second article, 451 lines), and the same article in UTF-8 for less.
-// Exits non-zero when magreader sends more than 1.25 times the bytes of less
-// per scrolled line.
+// Exits non-zero when magreader sends more than 1.1 times the bytes of less
+// per scrolled line, against the cheaper of less's two line keys (Down, j).
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -19,6 +19,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -148,9 +149,10 @@ int main(int argc, char** argv) {
     double less_line_j = average_step(lj, "j", lines, false);
     double mag_page = average_step(m, page_down, pages, true);
     double less_page = average_step(l, page_down, pages, false);
-    double ratio = mag_line / less_line;
+    // less answers its own `j` with fewer bytes than the Down key.
+    double ratio = mag_line / std::min(less_line, less_line_j);
     std::printf("one line scrolled (Down, average of %d on the same lines of pc2):\n", lines);
-    std::printf("  magreader  %6.1f B\n  less       %6.1f B (j: %.1f B)\n  ratio      %6.2f (target at most 1.25)\n",
+    std::printf("  magreader  %6.1f B\n  less       %6.1f B (j: %.1f B)\n  ratio      %6.2f (to the cheaper; target at most 1.1)\n",
                 mag_line, less_line, less_line_j, ratio);
     std::printf("a page scrolled (PgDn, average of %d):\n", pages);
     std::printf("  magreader  %6.1f B for 11 lines (%.1f B a line)\n", mag_page, mag_page / 11);
@@ -211,5 +213,5 @@ int main(int argc, char** argv) {
 
     std::error_code ignored;
     fs::remove_all(work, ignored);
-    return ratio <= 1.25 ? 0 : 1;
+    return ratio <= 1.1 ? 0 : 1;
 }

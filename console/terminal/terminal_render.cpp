@@ -74,6 +74,9 @@ struct Writer {
     Shown& s;
     std::string& out;
     const Frame& frame;
+    // The page rows this step scrolls; 0 when it scrolls none.
+    int band_top = 0, band_bottom = 0;
+    int first_beside_band = 0;  // the first row outside them this step writes
 
     // Page rows are drawn on terminal rows shifted by the viewport.
     int term_row(int page_row) const { return page_row - s.view_top + 1; }
@@ -272,11 +275,53 @@ struct Writer {
         }
         Style st = cell_style(column, row);
         uint8_t ch = cell_char(column, row);
+        bool blank = blank_glyph(ch, st);
+        if (saved_point_near(column, row)) {
+            size_t plain = trial([&](Writer& sim) {
+                sim.move_to(column, row);
+                sim.set_style(st, blank);
+            });
+            size_t back = trial([&](Writer& sim) {
+                sim.restore_point();
+                sim.move_to(column, row);
+                sim.set_style(st, blank);
+            });
+            if (back < plain) restore_point();
+        }
         move_to(column, row);
-        set_style(st, blank_glyph(ch, st));
+        set_style(st, blank);
+        if (worth_saving(row)) save_point();
+        if (outside_band(row) && first_beside_band == 0) first_beside_band = row;
         out += glyph_for(ch, st);
         advance(column);
     }
+
+    // A reader scrolls line after line, and beside each new line the same
+    // few cells change outside the scrolled band (a line counter). When a
+    // second step in a row changes them, the terminal saves the cursor there
+    // with its colours, and the steps after it come back with one short
+    // restore instead of a move and a colour.
+    bool outside_band(int row) const { return band_top > 0 && (row < band_top || row > band_bottom); }
+    bool worth_saving(int row) const {
+        return !caps.sc.empty() && outside_band(row) && row == s.changed_beside_scroll && s.saved_row != row;
+    }
+    void save_point() {
+        out += caps.sc;
+        s.saved_column = s.column;
+        s.saved_row = s.row;
+        s.saved_style = s.style;
+    }
+    bool saved_point_near(int column, int row) const {
+        return !caps.rc.empty() && s.saved_row == row && !(s.row == row && s.column == column);
+    }
+    void restore_point() {
+        out += caps.rc;
+        s.column = s.saved_column;
+        s.row = s.saved_row;
+        s.style = s.saved_style;
+        s.style_known = true;
+    }
+    void forget_point() { s.saved_row = s.saved_column = 0; }
 
     // Sends the cells of a row that the terminal does not show yet. A run of
     // blanks in one look is erased instead of written when that is shorter:
@@ -386,6 +431,8 @@ struct Writer {
     void clear_page() {
         whole_region();
         reset_style();
+        // A terminal that was cleared may have been reset or left meanwhile.
+        forget_point();
         Style look;
         bool have = common_blank_look(first_row(), last_row(), look);
         prepare_erase(have ? &look : nullptr);
@@ -546,6 +593,7 @@ struct Writer {
             return;
         }
         whole_region();
+        forget_point();  // it was saved on a terminal row that now shows another page row
         int old_top = s.view_top;
         s.view_top = new_top;
         s.row = s.column = 0;
@@ -592,7 +640,7 @@ struct Writer {
     size_t trial(Steps steps) const {
         Shown copy = s;
         std::string bytes;
-        Writer sim{caps, copy, bytes, frame};
+        Writer sim{caps, copy, bytes, frame, band_top, band_bottom, first_beside_band};
         steps(sim);
         return bytes.size();
     }
@@ -637,6 +685,8 @@ struct Writer {
     void scroll_and_write(const ScrollPlan& plan) {
         int outside[max_ordered];
         int n_outside = 0;
+        band_top = plan.shift != 0 ? plan.top : 0;
+        band_bottom = plan.shift != 0 ? plan.bottom : 0;
         if (plan.shift != 0) {
             int above = changed_rows(first_row(), plan.top - 1, outside, max_ordered);
             int below = above < 0 ? -1
@@ -654,6 +704,7 @@ struct Writer {
                     for (int i = 0; i < n_outside; ++i) write_row(outside[i]);
             }
             scroll_then_rows(plan, scroll_row, false);
+            s.changed_beside_scroll = first_beside_band;
             return;
         }
         scroll_then_rows(plan, 0, false);
@@ -692,7 +743,10 @@ struct Writer {
 
 }  // namespace
 
-void invalidate(Shown& shown) { shown.valid = false; }
+void invalidate(Shown& shown) {
+    shown.valid = false;
+    shown.saved_row = shown.saved_column = 0;
+}
 
 void render(const Caps& caps, Shown& shown, const Frame& given, std::string& out) {
     if (given.page == nullptr) return;

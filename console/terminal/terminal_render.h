@@ -28,6 +28,9 @@ struct Caps {
     std::string smcup, rmcup;              // enter / leave the alternate screen
     std::string csr;                       // scroll region rows %p1 to %p2 (from 0)
     std::string ind, ri;                   // scroll the region up / down one line
+    // Save and restore the cursor with its colours (DEC's pair only: the
+    // other one brings back the position alone).
+    std::string sc, rc;
     std::string bel;
     int colors = 0;
     bool bce = false;          // erasing fills with the current background
@@ -118,6 +121,13 @@ struct Shown {
     // The page row on the terminal's first row: 2 while a window one row
     // short hides row 1, else 1.
     int view_top = 1;
+    // The cell the terminal saved with sc, with the style then current;
+    // saved_row 0 when there is none the renderer can rely on.
+    int saved_column = 0, saved_row = 0;
+    Style saved_style;
+    // The first row outside the scrolled band that the last scrolling step
+    // changed; 0 when none.
+    int changed_beside_scroll = 0;
 };
 
 void invalidate(Shown& shown);
@@ -126,7 +136,9 @@ void invalidate(Shown& shown);
 // the new state in shown. Appends nothing when nothing changed. When a band
 // of rows has moved up or down by one line (a list scrolled), the terminal
 // scrolls it and only the new line is sent; the scroll region stays set for
-// the next step. Blank runs in one colour are erased (el, ech) where that is
+// the next step; cells beside the band that change step after step are
+// reached through the terminal's saved cursor (sc, rc) where it keeps the
+// colours too. Blank runs in one colour are erased (el, ech) where that is
 // cheaper and the terminal erases in that colour. A window of 24 rows shows
 // the page through a viewport: frame.spare_row is hidden until the cursor or
 // a change reaches it, then the terminal scrolls the other edge row out. A

@@ -31,6 +31,8 @@ Caps xterm_caps() {
     c.csr = "\x1b[%i%p1%d;%p2%dr";
     c.ind = "\n";
     c.ri = "\x1bM";
+    c.sc = "\x1b" "7";
+    c.rc = "\x1b" "8";
     c.bel = "\a";
     c.colors = 256;
     c.bce = true;

@@ -71,6 +71,10 @@ Caps load_caps() {
     c.csr = cap("csr");
     c.ind = cap("ind");
     c.ri = cap("ri");
+    c.sc = cap("sc");
+    c.rc = cap("rc");
+    // The renderer counts on the restore bringing back the colours too.
+    if (c.sc != "\x1b" "7" || c.rc != "\x1b" "8") c.sc.clear(), c.rc.clear();
     c.bel = cap("bel");
     if (c.bel.empty()) c.bel = "\a";
     int colors = tigetnum(const_cast<char*>("colors"));

@@ -321,48 +321,78 @@ TEST(RenderScroll, AListMovedSendsTheNewLinesNotThePage) {
 // A reader's step: the text band scrolls one line, the new line comes in at
 // the bottom in its own colour and a line counter above the band changes.
 // The rows are sent in the order that moves the cursor least over a run of
-// steps (the next step scrolls where this one did).
+// steps (the next step scrolls where this one did), and where the terminal
+// can save its cursor, the counter is reached by a restore. A repaint in the
+// middle (a program suspended and resumed) does not trust what the terminal
+// saved before it.
 TEST(RenderScroll, AReaderStepSendsLittleMoreThanItsLineAndCounter) {
-    Caps caps = terminal::xterm_caps();
-    Page page;
-    Shown shown;
-    Model model(80, 25);
-    Frame f = frame_of(page);
-    f.cursor_visible = false;
-    auto line_text = [](int n) {
-        // Prose and empty lines, as an article has them.
-        return n % 3 == 2 ? std::string() : "Line " + std::to_string(n) + " of the article, with words in it.";
+    Caps saving = terminal::xterm_caps();
+    Caps no_save = saving;
+    no_save.sc.clear();
+    no_save.rc.clear();
+    struct Case {
+        const char* name;
+        Caps caps;
+        bool repaint_midway;
+        double most_overhead;  // bytes a step beside the text
     };
-    auto show = [&](int top) {
-        for (int r = 12; r <= 22; ++r) {
-            std::string t = line_text(top + r - 12);
-            for (int c = 1; c <= 80; ++c)
-                page.set(c, r, c <= static_cast<int>(t.size()) ? static_cast<uint8_t>(t[c - 1]) : ' ', 0x0F);
-        }
-        std::string counter = std::to_string(top + 10);
-        for (int i = 0; i < 3; ++i)
-            page.set(44 + i, 10, i < static_cast<int>(counter.size()) ? static_cast<uint8_t>(counter[i]) : ' ', 0x07);
+    // The scroll, the counter's digit and a move back to the band with its
+    // colour: 12 bytes with the saved cursor; 16 with a move and a colour to
+    // the counter as well.
+    const Case cases[] = {
+        {"saved cursor", saving, false, 13.5},
+        {"saved cursor, repainted midway", saving, true, 13.5},
+        {"no saved cursor", no_save, false, 18.0},
     };
-    show(1);
-    std::string out;
-    terminal::render(caps, shown, f, out);
-    model.feed(out);
-    size_t sent = 0, text = 0;
-    const int steps = 30;
-    for (int top = 2; top < 2 + steps; ++top) {
-        show(top);
-        out.clear();
-        terminal::render(caps, shown, f, out);
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Page page;
+        Shown shown;
+        Model model(80, 25);
+        Frame f = frame_of(page);
+        f.cursor_visible = false;
+        auto line_text = [](int n) {
+            // Prose and empty lines, as an article has them.
+            return n % 3 == 2 ? std::string() : "Line " + std::to_string(n) + " of the article, with words in it.";
+        };
+        auto show = [&](int top) {
+            for (int r = 12; r <= 22; ++r) {
+                std::string t = line_text(top + r - 12);
+                for (int c = 1; c <= 80; ++c)
+                    page.set(c, r, c <= static_cast<int>(t.size()) ? static_cast<uint8_t>(t[c - 1]) : ' ', 0x0F);
+            }
+            std::string counter = std::to_string(top + 10);
+            for (int i = 0; i < 3; ++i)
+                page.set(44 + i, 10, i < static_cast<int>(counter.size()) ? static_cast<uint8_t>(counter[i]) : ' ',
+                         0x07);
+        };
+        show(1);
+        std::string out;
+        terminal::render(tc.caps, shown, f, out);
         model.feed(out);
-        expect_screen(model, f, caps);
-        sent += out.size();
-        text += line_text(top + 10).size();
+        size_t sent = 0, text = 0;
+        std::string all;
+        const int steps = 30;
+        for (int top = 2; top < 2 + steps; ++top) {
+            if (tc.repaint_midway && top == 2 + steps / 2) {
+                terminal::invalidate(shown);
+                model.saved = {};  // a terminal left and entered again keeps nothing
+            }
+            show(top);
+            out.clear();
+            terminal::render(tc.caps, shown, f, out);
+            model.feed(out);
+            expect_screen(model, f, tc.caps);
+            if (::testing::Test::HasFatalFailure()) return;
+            if (tc.repaint_midway && top == 2 + steps / 2) continue;  // the repaint is not a step
+            sent += out.size();
+            all += out;
+            text += line_text(top + 10).size();
+        }
+        EXPECT_EQ(tc.caps.rc.empty(), all.find("\x1b" "8") == std::string::npos);
+        double overhead = static_cast<double>(sent - text) / steps;
+        EXPECT_LT(overhead, tc.most_overhead) << "sent " << sent << " bytes for " << text << " bytes of text";
     }
-    // The scroll, the counter's digit, two moves and the colours between
-    // them: about 20 bytes a step beside the text (a top-to-bottom order
-    // sends over 24).
-    double overhead = static_cast<double>(sent - text) / steps;
-    EXPECT_LT(overhead, 22.0) << "sent " << sent << " bytes for " << text << " bytes of text";
 }
 
 TEST(RenderModel, RandomChangesEndUpOnTheScreen) {

@@ -1,9 +1,10 @@
 // A small xterm: it replays the bytes the renderer sends (cursor moves, SGR,
-// erases, the scroll region, index and reverse index, UTF-8 text) on a grid
-// of cells, erasing in the current background or, for a terminal without
-// bce, in the default colours; and tells whether the grid shows a page. It
-// reports the first thing it did not expect instead of failing a test, so
-// the renderer's tests (render_model.h) and its fuzz target share it.
+// erases, the scroll region, index and reverse index, the saved cursor,
+// UTF-8 text) on a grid of cells, erasing in the current background or, for
+// a terminal without bce, in the default colours; and tells whether the grid
+// shows a page. It reports the first thing it did not expect instead of
+// failing a test, so the renderer's tests (render_model.h) and its fuzz
+// target share it.
 #pragma once
 #include <algorithm>
 #include <cctype>
@@ -28,6 +29,11 @@ struct Model {
     int x = 0, y = 0;  // 0-based
     bool wrap_pending = false;
     Style sgr;
+    struct Saved {
+        int x = 0, y = 0;
+        bool wrap_pending = false;
+        Style sgr;
+    } saved;  // what DECSC keeps and DECRC brings back
     bool cursor_visible = true;
     int cursor_style = 0;
     int top = 0, bottom = 0;  // scroll region, 0-based rows
@@ -106,6 +112,15 @@ struct Model {
                 i += 3;  // charset designation
             } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == 'M') {
                 reverse_index();
+                i += 2;
+            } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '7') {
+                saved = Saved{x, y, wrap_pending, sgr};
+                i += 2;
+            } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '8') {
+                x = saved.x;
+                y = saved.y;
+                wrap_pending = saved.wrap_pending;
+                sgr = saved.sgr;
                 i += 2;
             } else if (b == '\n') {
                 line_feed();
