@@ -3,8 +3,9 @@
 // TEST: korvalis_title, korvalis_edit_save_reload, korvalis_leave_recovery,
 // korvalis_paste, korvalis_bring_in, korvalis_print, magreader_mouse, page_colours,
 // korvalis_slow_line, korvalis_store_unread, korvalis_one_tab, korvalis_store_full,
-// site_offline, site_manifest, korvalis_file_panel, korvalis_screen_reader,
-// korvalis_phone, page_seams.
+// korvalis_file_panel, korvalis_screen_reader, korvalis_phone, page_seams;
+// and the site's own (site_tests.mjs): site_offline, site_manifest,
+// site_update_waits.
 // Exit status 0 when it passed.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -13,21 +14,11 @@ import {
   launch, openPage, serve, screenText, waitFor, waitGone, press, pressFor, stats, cellBox, sleep,
   tempDir, waitDownload, check, execFileSync,
 } from './lib.mjs';
+import { korvalisMainMenu, openPicker } from './korvalis_steps.mjs';
+import { siteTests } from './site_tests.mjs';
 
 const [site, testName, buildDir, sourceDir] = process.argv.slice(2);
 const siteDir = path.resolve(site);
-
-// korvalis: past the title box to the main menu.
-async function korvalisMainMenu(page, timeout) {
-  await waitFor(page, 'Nyomj le egy tetszöleges gombot!', timeout);
-  await pressFor(page, ' ', 'Adatbázis létrehozása vagy meglevö betöltése');
-}
-
-// Start, "Adatbázis betöltés": the picker, until it lists `listed`.
-async function openPicker(page, listed = '│ KONYVTAR.KDT <..>') {
-  await pressFor(page, 's', '║ Adatbázis betöltés');
-  await pressFor(page, 'Enter', listed);
-}
 
 // The picker, the sample chosen in it and loaded.
 async function loadSample(page) {
@@ -441,79 +432,6 @@ const tests = {
     await openPicker(later);
   },
 
-  // One visit, then the server gone: both programs start from the site the
-  // service worker keeps, korvalis on its stored folder, magreader (never
-  // opened before) with its sample issue.
-  async site_offline(browser, base, server) {
-    const page = await openPage(browser, base + 'korvalis.html');
-    await korvalisMainMenu(page);
-    await page.waitForFunction(() => window.korvalisWeb.stats.marks.offline > 0, { timeout: 20000 });
-    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-    await page.evaluate(() => window.korvalisWeb.syncFolder());
-    await page.close();
-    server.close();
-    check(await fetch(base + 'index.html').then(() => false, () => true), 'the server still answers');
-
-    const again = await openPage(browser, base + 'korvalis.html');
-    await korvalisMainMenu(again, 20000);
-    // The site's files come from the cache by the worker's routes, without
-    // its script in the way (where the browser says where they came from).
-    const routed = await again.evaluate(() => [...performance.getEntriesByType('navigation'),
-      ...performance.getEntriesByType('resource')].filter((e) => 'workerFinalSourceType' in e)
-      .map((e) => e.name.split('/').pop() + ' ' + e.workerFinalSourceType));
-    check(routed.every((r) => r.endsWith(' cache')) && routed.some((r) => r.startsWith('korvalis.wasm')),
-          'not routed to the cache: ' + routed.join(', '));
-    await openPicker(again);
-    await pressFor(again, 'Enter', 'Adatszám:  200');
-    const reader = await openPage(browser, base + 'magreader.html?mono=1');
-    await waitFor(reader, 'M E N Ü', 20000);
-    await pressFor(reader, 'Enter', 'Aktuális sor');
-    check(again.errors.length === 0 && reader.errors.length === 0,
-          'page errors: ' + again.errors.concat(reader.errors).join('; '));
-  },
-
-  // Both programs' manifests as Chromium reads them: no errors, Hungarian,
-  // standalone, icons at 192 and 512 px with a maskable one that load as
-  // PNG images of their size, .KDT and .KFO files opened by korvalis; the
-  // pages load nothing that is missing (no favicon.ico).
-  async site_manifest(browser, base) {
-    for (const program of ['korvalis', 'magreader']) {
-      const page = await browser.newPage();
-      const missing = [];
-      page.on('response', (r) => { if (r.status() >= 400) missing.push(r.status() + ' ' + r.url()); });
-      page.errors = [];
-      await page.goto(base + program + '.html');
-      await waitFor(page, program === 'korvalis' ? 'K O R V A L I S' : 'M E N Ü');
-      const cdp = await page.createCDPSession();
-      const read = await cdp.send('Page.getAppManifest');
-      check(read.url.endsWith(program + '.webmanifest') && read.errors.length === 0,
-            program + ' manifest: ' + JSON.stringify({ url: read.url, errors: read.errors }));
-      const m = JSON.parse(read.data);
-      check(m.lang === 'hu' && m.display === 'standalone' && m.short_name === program &&
-            m.start_url === program + '.html' && m.theme_color && m.background_color,
-            program + ' manifest fields: ' + read.data);
-      const sizes = await page.evaluate(async (icons) => Promise.all(icons.map(async (icon) => {
-        const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
-        return { ...icon, real: bitmap.width + 'x' + bitmap.height };
-      })), m.icons);
-      for (const wanted of ['192x192', '512x512'])
-        check(sizes.some((i) => i.sizes === wanted && i.real === wanted), program + ' icons: ' + JSON.stringify(sizes));
-      check(sizes.some((i) => i.purpose === 'maskable' && i.real === '512x512'), 'no maskable icon');
-      check(sizes.every((i) => i.real === i.sizes), 'icon sizes: ' + JSON.stringify(sizes));
-      if (program === 'korvalis') {
-        const accept = JSON.stringify((m.file_handlers || [])[0] || {});
-        check(/\.kdt/.test(accept) && /\.kfo/.test(accept), 'file handlers: ' + accept);
-      }
-      const installable = await cdp.send('Page.getInstallabilityErrors');
-      check(installable.installabilityErrors.length === 0,
-            program + ' not installable: ' + JSON.stringify(installable.installabilityErrors));
-      await sleep(300);
-      check(missing.length === 0, 'missing: ' + missing.join(', '));
-      check(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
-      await page.close();
-    }
-  },
-
   // The folder's panel: the files with their sizes, all of them out as one
   // stored .zip (read back by Python's zipfile, CRCs checked), the chosen
   // ones deleted only after the question, gone from storage too.
@@ -743,14 +661,14 @@ for i in z.infolist():
 const slow = { samples: 0, wasm: 0 };
 
 async function main() {
-  const test = tests[testName];
+  const test = tests[testName] || siteTests[testName];
   if (!test) throw new Error('unknown test ' + testName);
   const server = await serve(siteDir, {
     delay: (rel) => (rel.startsWith('/samples/') ? slow.samples : rel.endsWith('.wasm') ? slow.wasm : 0),
   });
   const browser = await launch();
   try {
-    await test(browser, server.url, server);
+    await test(browser, server.url, server, siteDir);
     console.log('ok: ' + testName);
   } finally {
     await browser.close();
