@@ -19,7 +19,11 @@
 //   - the bytes of a first visit: every file the first page asked for until
 //     its folder was complete, as they are and compressed (gzip -9, what a
 //     web host sends), the font's part of it;
-//   - korvalis.wasm plus korvalis.js in bytes.
+//   - korvalis.wasm plus korvalis.js in bytes;
+//   - beside them, where bench/dosbox_page.sh has built it (DOSBOX=DIR, by
+//     default build-web/dosbox; DOSBOX=0 leaves it out), the same figures
+//     of the DOSBox page, its first pages taken in turn with the site's,
+//     and the ratios korvalis / DOSBox.
 // The machine's load average is given at the start and the end: on a
 // shared machine the figures follow it.
 // Run: node bench/web_page.mjs [SITE_DIR [OTHER_SITE_DIR...]]   (default
@@ -35,6 +39,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { launch, openPage, serve, waitFor, pressFor, press, stats, sleep } from '../tests/web/lib.mjs';
+import { idleCpu } from './web_cpu.mjs';
+import { dosboxFirstPages, dosboxFigures } from './web_dosbox.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] || path.join(here, '..', 'build-web', 'site'));
@@ -68,10 +74,16 @@ async function firstPages(url, into) {
 }
 const figures = () => ({ first: [], later: [], firstFrame: [], laterFrame: [] });
 const compared = await Promise.all(others.map(async (dir) => ({ dir, server: await serve(dir), f: figures() })));
+// The peer: the DOSBox page bench/dosbox_page.sh built, where it is.
+const dosboxDir = process.env.DOSBOX === '0' ? null
+  : path.resolve(process.env.DOSBOX || path.join(here, '..', 'build-web', 'dosbox'));
+const dosbox = dosboxDir && fs.existsSync(path.join(dosboxDir, 'index.html'))
+  ? { dir: dosboxDir, server: await serve(dosboxDir), f: { first: [], later: [] } } : null;
 const mine = figures();
 for (let i = 0; i < runs; i++) {
   await firstPages(server.url, mine);
   for (const o of compared) await firstPages(o.server.url, o.f);
+  if (dosbox) await dosboxFirstPages(dosbox.server.url, dosbox.f);
 }
 const summary = (f) => ({
   first_page_first_visit_ms: { cells: median(f.first), frame: median(f.firstFrame), all: f.first },
@@ -104,34 +116,6 @@ if (compared.length) {
   };
 }
 
-// CPU of every process of the browser (its own and its children's), in
-// seconds, from /proc.
-function browserCpu(browser) {
-  const tick = 100;  // USER_HZ
-  const children = new Map();
-  const stat = {};
-  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
-    try {
-      const line = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const fields = line.slice(line.lastIndexOf(')') + 2).split(' ');
-      const parent = fields[1];
-      stat[pid] = (Number(fields[11]) + Number(fields[12])) / tick;
-      if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push(pid);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  let total = 0;
-  const todo = [String(browser.process().pid)];
-  while (todo.length) {
-    const pid = todo.pop();
-    total += stat[pid] || 0;
-    todo.push(...(children.get(pid) || []));
-  }
-  return total;
-}
-
 // A key to the changed cells.
 {
   const browser = await launch();
@@ -158,19 +142,7 @@ function browserCpu(browser) {
   results.key_to_frame_ms = { median: median(frame), worst: Math.max(...frame) };
 
   // Idle: korvalis's main menu, then the reader's article.
-  const idle = async (p) => {
-    const task = async () => (await p.cdp.send('Performance.getMetrics')).metrics
-      .find((m) => m.name === 'TaskDuration').value;
-    await p.cdp.send('Performance.enable');
-    await sleep(1000);
-    const wakes = async () => (p.program === false ? 0 : (await stats(p)).wakes);
-    const t0 = await task(), w0 = Date.now(), wakes0 = await wakes(), b0 = browserCpu(browser);
-    await sleep(10000);
-    const t1 = await task(), w1 = Date.now(), wakes1 = await wakes(), b1 = browserCpu(browser);
-    const seconds = (w1 - w0) / 1000;
-    return { cpu_percent: +(100 * (t1 - t0) / seconds).toFixed(3),
-             browser_cpu_percent: +(100 * (b1 - b0) / seconds).toFixed(3), wakes: wakes1 - wakes0 };
-  };
+  const idle = (p) => idleCpu(browser, p);
   // A key was pressed (the audio started): its few silent seconds first.
   await sleep(4000);
   results.idle_korvalis_menu = await idle(page);
@@ -201,6 +173,24 @@ function browserCpu(browser) {
   await floor.bringToFront();
   results.idle_frames_at_saver_pace_floor = await idle(floor);
   await browser.close();
+}
+
+if (dosbox) {
+  const d = await dosboxFigures(dosbox.dir, dosbox.server.url);
+  dosbox.server.close();
+  const ratio = (a, b) => +(a / b).toFixed(3);
+  results.dosbox = {
+    first_frame_first_visit_ms: { median: median(dosbox.f.first), all: dosbox.f.first },
+    first_frame_later_visit_ms: { median: median(dosbox.f.later), all: dosbox.f.later },
+    ...d,
+  };
+  results.korvalis_to_dosbox = {
+    first_visit_first_frame: ratio(results.first_page_first_visit_ms.frame, median(dosbox.f.first)),
+    later_visit_first_frame: ratio(results.first_page_later_visit_ms.frame, median(dosbox.f.later)),
+    first_visit_gzip_bytes: ratio(results.first_visit_bytes.gzip, d.first_visit_bytes.gzip),
+    key_to_frame: ratio(results.key_to_frame_ms.median, d.key_to_frame_ms.median),
+    idle_browser_cpu: ratio(results.idle_korvalis_menu.browser_cpu_percent, d.idle_prompt.browser_cpu_percent),
+  };
 }
 
 results.korvalis_wasm_js_bytes = fs.statSync(path.join(site, 'korvalis.wasm')).size +

@@ -1,0 +1,51 @@
+// CPU of a page over 10 s: the main thread's, from the DevTools protocol's
+// task time, and the whole browser's (every chromium process: the GPU's,
+// the renderer's, the audio's), from /proc. Shared by the site's figures
+// and the peer page's.
+import fs from 'node:fs';
+
+import { stats, sleep } from '../tests/web/lib.mjs';
+
+// CPU of every process of the browser (its own and its children's), in
+// seconds, from /proc.
+export function browserCpu(browser) {
+  const tick = 100;  // USER_HZ
+  const children = new Map();
+  const stat = {};
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      const line = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = line.slice(line.lastIndexOf(')') + 2).split(' ');
+      const parent = fields[1];
+      stat[pid] = (Number(fields[11]) + Number(fields[12])) / tick;
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(pid);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  const todo = [String(browser.process().pid)];
+  while (todo.length) {
+    const pid = todo.pop();
+    total += stat[pid] || 0;
+    todo.push(...(children.get(pid) || []));
+  }
+  return total;
+}
+
+// The page idle for 10 s, after one to settle. `page.program === false`:
+// a page without the programs' counters (no wakes counted).
+export async function idleCpu(browser, p) {
+  const task = async () => (await p.cdp.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  await p.cdp.send('Performance.enable');
+  await sleep(1000);
+  const wakes = async () => (p.program === false ? 0 : (await stats(p)).wakes);
+  const t0 = await task(), w0 = Date.now(), wakes0 = await wakes(), b0 = browserCpu(browser);
+  await sleep(10000);
+  const t1 = await task(), w1 = Date.now(), wakes1 = await wakes(), b1 = browserCpu(browser);
+  const seconds = (w1 - w0) / 1000;
+  return { cpu_percent: +(100 * (t1 - t0) / seconds).toFixed(3),
+           browser_cpu_percent: +(100 * (b1 - b0) / seconds).toFixed(3), wakes: wakes1 - wakes0 };
+}
