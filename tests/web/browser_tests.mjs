@@ -363,9 +363,8 @@ const tests = {
     const itemColumn = menu[itemRow - 1].indexOf('Egy kis') + 1;
     const mag = { item: await pixel(m, itemColumn, itemRow), corner: await pixel(m, 1, 25) };
     const expected = await m.evaluate((c, r) => {
-      const cls = document.querySelectorAll('#screen .row')[r - 1].children[c - 1].className;
-      const style = getComputedStyle(document.querySelectorAll('#screen .row')[r - 1].children[c - 1]);
-      return { cls, bg: style.backgroundColor };
+      const cell = window.korvalisWeb.cellAt(c, r);
+      return { cls: cell.className, bg: cell.background };
     }, itemColumn, itemRow);
     check(mag.corner === '#000000', 'magreader row 25 not black: ' + JSON.stringify(mag));
     check(mag.item !== '#000000' && /b[1-7]/.test(expected.cls),
@@ -594,14 +593,18 @@ for i in z.infolist():
       await waitFor(page, 'K O R V A L I S');
       await sleep(200);
       const pairs = await page.evaluate(() => {
-        const rows = [...document.querySelectorAll('#screen .row')].map((r) => [...r.children]);
-        const bg = (c) => (c.textContent === ' ' ? getComputedStyle(c).backgroundColor : null);
+        const rows = [];
+        for (let r = 1; r <= 25; r++) {
+          rows.push([]);
+          for (let c = 1; c <= 80; c++) rows[r - 1].push(window.korvalisWeb.cellAt(c, r));
+        }
+        const bg = (c) => (c.text === ' ' ? c.background : null);
         const found = { down: [], across: [] };
         for (let r = 0; r < 24; r++) {
           for (let c = 0; c < 79; c++) {
             const here = bg(rows[r][c]);
             if (!here || here === 'rgb(0, 0, 0)') continue;
-            const box = (cell) => cell.getBoundingClientRect().toJSON();
+            const box = (cell) => ({ x: cell.x, y: cell.y, width: cell.width, height: cell.height });
             if (bg(rows[r + 1][c]) === here) found.down.push({ a: box(rows[r][c]), b: box(rows[r + 1][c]), bg: here });
             if (bg(rows[r][c + 1]) === here) found.across.push({ a: box(rows[r][c]), b: box(rows[r][c + 1]), bg: here });
           }

@@ -133,8 +133,8 @@ export function stats(page) {
 // The cell's rectangle on the page in CSS pixels (column, row from 1).
 export function cellBox(page, column, row) {
   return page.evaluate((c, r) => {
-    const rect = document.querySelectorAll('#screen .row')[r - 1].children[c - 1].getBoundingClientRect();
-    return { x: rect.left, y: rect.top, width: rect.width, height: rect.height };
+    const cell = window.korvalisWeb.cellAt(c, r);
+    return { x: cell.x, y: cell.y, width: cell.width, height: cell.height };
   }, column, row);
 }
 

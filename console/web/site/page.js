@@ -9,7 +9,7 @@
 // program's script (korvalis.js, which defines createKorvalis) is loaded
 // from here.
 import { session, stats, mark, program, folder, params, programWaits } from './state.js';
-import { buildCells, show, takeGlyphs } from './drawing.js';
+import { buildCells, show, takeGlyphs, cellAt } from './drawing.js';
 import { tone } from './sound.js';
 import './input.js';
 import { showPrintout } from './printout.js';
@@ -141,7 +141,7 @@ function keepSiteOffline() {
     .then(() => mark('offline'), (err) => console.warn('the site is not kept for offline starts', err));
 }
 
-window.korvalisWeb = { stats, web, syncFolder, folderFiles: () => folderFiles(),
+window.korvalisWeb = { stats, web, syncFolder, cellAt, folderFiles: () => folderFiles(),
                        readFile: (n) => session.module.FS.readFile(folder + '/' + n) };
 
 start(holdFolder()).catch((err) => console.error(program + ' did not start', err));
