@@ -66,6 +66,7 @@ size_t keys_left();
 
 // ---- the clock -------------------------------------------------------------
 int64_t now_ms();                       // virtual monotonic time
+int timed_out_waits();                  // waits for input that ended at their time
 void set_wall_clock(int year, int month, int day, int hour, int minute, int second);
 
 // ---- what the program did --------------------------------------------------

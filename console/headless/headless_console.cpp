@@ -23,6 +23,7 @@ constexpr int64_t runaway_ms = 6 * 3600 * 1000;
 
 struct Machine {
     int64_t now = 0;              // virtual monotonic ms
+    int waits = 0;                // the program's waits for input that reached their time
     std::time_t wall_base = 0;    // wall-clock seconds at now == 0
     std::deque<ScriptKey> script;
     int64_t script_clock = 0;     // when the last scripted key was read
@@ -171,6 +172,7 @@ void type_terminal(const std::string& bytes) {
 size_t keys_left() { return m.script.size() + m.queue.size(); }
 
 int64_t now_ms() { return m.now; }
+int timed_out_waits() { return m.waits; }
 
 void set_wall_clock(int year, int month, int day, int hour, int minute, int second) {
     m.wall_base = make_local(year, month, day, hour, minute, second) - m.now / 1000;
@@ -286,7 +288,10 @@ bool wait_input_until(int64_t deadline_ms) {
     if (!m.queue.empty()) return true;
     if (m.script.empty()) throw headless::ScriptEnded();
     headless::deliver_due(deadline_ms < 0 ? INT64_MAX : deadline_ms);
-    if (m.queue.empty()) headless::advance_to(deadline_ms);
+    if (m.queue.empty()) {
+        headless::advance_to(deadline_ms);
+        ++m.waits;
+    }
     return !m.queue.empty();
 }
 

@@ -1,5 +1,7 @@
-// The key wait: blocks until a key or the next second, counts idle seconds
-// for the screen saver, and keeps the key in last_key.
+// The key wait: blocks until a key, counts idle seconds for the screen
+// saver, and keeps the key in last_key.
+#include <algorithm>
+
 #include "console/console.h"
 #include "console/input/keys.h"
 #include "korvalis/screen/dialog_mouse.h"
@@ -10,20 +12,41 @@ KeyEvent last_key;
 
 void discard_waiting_keys() { console::drop_typed_ahead(); }
 
+namespace {
+
+// Every change of the clock's seconds counts as an idle second, but the one
+// from 59 to 0: the changes from second `last` on that bring `idle` past the
+// saver's limit.
+int changes_until_saver(int last, int idle) {
+    int changes = 0;
+    for (int second = last; idle <= saver_idle_seconds; ++changes) {
+        second = (second + 1) % 60;
+        if (second != 0) ++idle;
+    }
+    return changes;
+}
+
+}  // namespace
+
 void idle_wait() {
     last_key.code = 0;
     for (;;) {
-        int noted = console::time_of_day().second;
+        int last = console::time_of_day().second;
         int idle = 0;
         while (!console::key_available() && idle <= saver_idle_seconds) {
-            // Sleep until input or the next second; nothing spins here.
-            console::wait_input_until(console::monotonic_ms() + console::ms_to_next_second());
+            // Sleep until input or the change of the seconds that starts the
+            // saver: nothing spins, and an idle program wakes twice a minute,
+            // not every second. Under a minute a wait, so the changes passed
+            // meanwhile are told by the seconds alone.
+            int changes = std::min(changes_until_saver(last, idle), 30);
+            const int64_t from = console::monotonic_ms();
+            console::wait_input_until(from + console::ms_to_next_second() + 1000 * static_cast<int64_t>(changes - 1));
             int second = console::time_of_day().second;
-            if (second == 0) noted = 0;
-            if (second > noted) {
-                noted = second;
-                ++idle;
-            }
+            // A clock set back meanwhile does not pass for a minute of changes.
+            int64_t most = (console::monotonic_ms() - from) / 1000 + 1;
+            int passed = static_cast<int>(std::min<int64_t>((second - last + 60) % 60, most));
+            idle += passed - (last + passed) / 60;  // the change to 0 did not count
+            last = second;
         }
         if (idle > saver_idle_seconds) {
             screen_saver();

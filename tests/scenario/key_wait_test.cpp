@@ -128,13 +128,16 @@ TEST_F(ScreenTest, AfterTheSaverTheNextOneNeedsTheFullIdleTimeAgain) {
     EXPECT_EQ(second_saver, -1);
 }
 
-TEST_F(ScreenTest, IdleWaitSleepsUntilTheNextSecondInsteadOfPolling) {
-    headless::push(after(10000, key('a')));
+// Idle, the key wait sleeps until the saver could be due, half a minute at
+// most, neither spinning nor waking every second: an idle program costs
+// next to nothing.
+TEST_F(ScreenTest, IdleWaitSleepsUntilTheSaverCouldBeDue) {
+    headless::push(after(122500, key('a')));
     int before = headless::present_count();
     wait_key();
-    // One wait a second (and one for the key), not a spinning loop.
-    EXPECT_LE(headless::present_count() - before, 12);
-    EXPECT_GE(headless::present_count() - before, 10);
+    EXPECT_EQ(last_key.code, 'a');
+    EXPECT_LE(headless::timed_out_waits(), 5);
+    EXPECT_LE(headless::present_count() - before, 6);
 }
 
 TEST_F(ScreenTest, KeysTypedAheadAreDroppedSoOneWaitSeesOneKey) {
