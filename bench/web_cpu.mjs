@@ -1,4 +1,4 @@
-// CPU of a page over 10 s: the main thread's, from the DevTools protocol's
+// CPU of an idle page: the main thread's, from the DevTools protocol's
 // task time, and the whole browser's (every chromium process: the GPU's,
 // the renderer's, the audio's), from /proc. Shared by the site's figures
 // and the peer page's.
@@ -34,16 +34,19 @@ export function browserCpu(browser) {
   return total;
 }
 
-// The page idle for 10 s, after one to settle. `page.program === false`:
-// a page without the programs' counters (no wakes counted).
-export async function idleCpu(browser, p) {
+// The page idle for `window` seconds (10), after one to settle.
+// `page.program === false`: a page without the programs' counters (no
+// wakes counted). The whole browser's figure counts in the kernel's ticks
+// of 10 ms: over 10 s a tick is 0.1 %, and chromium's own idle work comes
+// in ticks now and then; a minute tells tenths of a per cent apart.
+export async function idleCpu(browser, p, window = 10) {
   const task = async () => (await p.cdp.send('Performance.getMetrics')).metrics
     .find((m) => m.name === 'TaskDuration').value;
   await p.cdp.send('Performance.enable');
   await sleep(1000);
   const wakes = async () => (p.program === false ? 0 : (await stats(p)).wakes);
   const t0 = await task(), w0 = Date.now(), wakes0 = await wakes(), b0 = browserCpu(browser);
-  await sleep(10000);
+  await sleep(window * 1000);
   const t1 = await task(), w1 = Date.now(), wakes1 = await wakes(), b1 = browserCpu(browser);
   const seconds = (w1 - w0) / 1000;
   return { cpu_percent: +(100 * (t1 - t0) / seconds).toFixed(3),

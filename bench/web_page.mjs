@@ -5,11 +5,13 @@
 //     visit (empty storage: the samples fetched and stored) and on later
 //     visits, median of RUNS; each run in a fresh browser that has shown a
 //     page already (the index), so the browser's own start is not counted;
+//     a visit ends once the site's worker is installed;
 //   - a key to the changed cells: from the keydown event's time stamp to
 //     the cells brought up to date, and to the next animation frame after
 //     it (what the screen shows), median and worst of 40 keys moving the
 //     menu bar;
-//   - CPU over 10 s of an idle page (korvalis's main menu; the reader's
+//   - CPU over 10 s (korvalis's menu: 60 s, beside an empty page's 60 s)
+//     of an idle page (korvalis's main menu; the reader's
 //     article with its running clock; korvalis's screen saver, after its two
 //     idle minutes, unless SAVER=0): the main thread's, from the DevTools
 //     protocol's task time, and the whole browser's (every chromium
@@ -68,6 +70,12 @@ async function firstPages(url, into) {
     const s = await stats(page);
     shown.push(Math.round(s.firstShow));
     framed.push(Math.round(s.firstFrame));
+    // A visit ends once the site is kept for offline starts (the worker
+    // installed), as any real session does: the next visit does not race
+    // the first one's install.
+    await page.waitForFunction(() => window.korvalisWeb.stats.marks.offline > 0, { timeout: 30000 });
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await sleep(500);
     await page.close();
   }
   await browser.close();
@@ -145,7 +153,9 @@ if (compared.length) {
   const idle = (p) => idleCpu(browser, p);
   // A key was pressed (the audio started): its few silent seconds first.
   await sleep(4000);
-  results.idle_korvalis_menu = await idle(page);
+  // The menu's target is a few tenths of a per cent: a minute, beside an
+  // empty page's minute (what chromium itself costs, measured below).
+  results.idle_korvalis_menu = await idleCpu(browser, page, 60);
   if (process.env.SAVER !== '0') {
     // Two idle minutes, then the snake.
     await waitFor(page, '\u263b', 150000);
@@ -157,6 +167,8 @@ if (compared.length) {
   await sleep(500);
   await mag.bringToFront();
   results.idle_magreader_article = await idle(mag);
+  await mag.close();
+  await page.close();
   // What any page that changes at the saver's pace costs this browser: one
   // 8 px square changing colour 18.2 times a second on an empty page, the
   // floor under the saver's figure (each of its steps is a frame).
@@ -168,10 +180,22 @@ if (compared.length) {
     let on = false;
     setInterval(() => { on = !on; document.getElementById('d').style.background = on ? '#ff5' : '#000'; }, 55);
   });
-  await mag.close();
-  await page.close();
   await floor.bringToFront();
   results.idle_frames_at_saver_pace_floor = await idle(floor);
+  await browser.close();
+}
+
+// What chromium itself costs with one empty page open, a minute: the floor
+// under the menu's figure. A browser of its own, since the processes of
+// pages closed meanwhile would take their time out of the sum.
+{
+  const browser = await launch();
+  const empty = await browser.newPage();
+  await empty.goto('data:text/html,<p>nothing</p>');
+  empty.cdp = await empty.createCDPSession();
+  empty.program = false;
+  await sleep(3000);
+  results.idle_empty_page_floor = await idleCpu(browser, empty, 60);
   await browser.close();
 }
 
