@@ -3,12 +3,8 @@
 // as the site is: the first frame that shows something on a first and on
 // later visits, the bytes of a first visit, a typed letter to the frame that
 // shows it, and the CPU of the idle prompt.
-import fs from 'node:fs';
-import path from 'node:path';
-import zlib from 'node:zlib';
-
 import { launch, openPage, press, sleep } from '../tests/web/lib.mjs';
-import { idleCpu } from './web_cpu.mjs';
+import { idleCpu, askedFiles, median } from './web_figures.mjs';
 
 // One browser, as the site's runs have it: warmed by a blank page, then a
 // first visit and two later ones (the HTTP cache).
@@ -24,8 +20,6 @@ export async function dosboxFirstPages(url, into) {
   await browser.close();
 }
 
-const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
-
 export async function dosboxFigures(dir, url) {
   const results = {};
   const browser = await launch();
@@ -33,10 +27,7 @@ export async function dosboxFigures(dir, url) {
   await page.waitForFunction(() => window.peer.ready, { timeout: 60000 });
   await sleep(1500);  // the emulator's start-up commands done, the prompt waiting
 
-  const asked = await page.evaluate(() => [location.href, ...performance.getEntriesByType('resource').map((r) => r.name)]);
-  const files = [...new Set(asked.map((u) => decodeURIComponent(new URL(u).pathname)))]
-    .map((p) => path.join(dir, p)).filter((f) => fs.existsSync(f) && fs.statSync(f).isFile());
-  const sizes = files.map((f) => fs.readFileSync(f)).map((d) => ({ raw: d.length, gzip: zlib.gzipSync(d, { level: 9 }).length }));
+  const sizes = await askedFiles(page, dir);
   results.first_visit_bytes = { files: sizes.length, raw: sizes.reduce((n, x) => n + x.raw, 0),
                                 gzip: sizes.reduce((n, x) => n + x.gzip, 0) };
 

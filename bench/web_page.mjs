@@ -35,20 +35,18 @@
 // taken in turn with the first site's, so that the machine's load falls on
 // all alike.
 import fs from 'node:fs';
-import zlib from 'node:zlib';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { launch, openPage, serve, waitFor, pressFor, press, stats, sleep } from '../tests/web/lib.mjs';
-import { idleCpu } from './web_cpu.mjs';
+import { idleCpu, askedFiles, median } from './web_figures.mjs';
 import { dosboxFirstPages, dosboxFigures } from './web_dosbox.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] || path.join(here, '..', 'build-web', 'site'));
 const others = process.argv.slice(3).map((d) => path.resolve(d));
 const runs = Number(process.env.RUNS || 7);
-const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
 
 // SITE_URL measures a site served already (tools/serve-web.sh, a web
 // host) instead of the tests' own small server.
@@ -109,14 +107,8 @@ if (compared.length) {
   const page = await openPage(browser, server.url + 'korvalis.html');
   await waitFor(page, 'K O R V A L I S');
   await page.waitForFunction(() => window.korvalisWeb.stats.marks.samples > 0);
-  const asked = await page.evaluate(() => [location.href, ...performance.getEntriesByType('resource').map((r) => r.name)]);
+  const sizes = await askedFiles(page, site);
   await browser.close();
-  const files = [...new Set(asked.map((u) => decodeURIComponent(new URL(u).pathname)))]
-    .map((p) => path.join(site, p)).filter((f) => fs.existsSync(f) && fs.statSync(f).isFile());
-  const sizes = files.map((f) => {
-    const data = fs.readFileSync(f);
-    return { f, raw: data.length, gzip: zlib.gzipSync(data, { level: 9 }).length };
-  });
   const sum = (list, key) => list.reduce((n, x) => n + x[key], 0);
   const font = sizes.filter((x) => x.f.includes(path.sep + 'font' + path.sep));
   results.first_visit_bytes = {

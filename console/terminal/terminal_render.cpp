@@ -743,10 +743,7 @@ struct Writer {
 
 }  // namespace
 
-void invalidate(Shown& shown) {
-    shown.valid = false;
-    shown.saved_row = shown.saved_column = 0;
-}
+void invalidate(Shown& shown) { shown.valid = false; }
 
 void render(const Caps& caps, Shown& shown, const Frame& given, std::string& out) {
     if (given.page == nullptr) return;

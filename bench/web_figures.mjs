@@ -1,8 +1,10 @@
-// CPU of an idle page: the main thread's, from the DevTools protocol's
-// task time, and the whole browser's (every chromium process: the GPU's,
-// the renderer's, the audio's), from /proc. Shared by the site's figures
-// and the peer page's.
+// What the site's figures and the peer page's measure alike: the CPU of an
+// idle page (the main thread's, from the DevTools protocol's task time, and
+// the whole browser's, every chromium process: the GPU's, the renderer's,
+// the audio's, from /proc), the files a page asked for, and medians.
 import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
 
 import { stats, sleep } from '../tests/web/lib.mjs';
 
@@ -51,4 +53,19 @@ export async function idleCpu(browser, p, window = 10) {
   const seconds = (w1 - w0) / 1000;
   return { cpu_percent: +(100 * (t1 - t0) / seconds).toFixed(3),
            browser_cpu_percent: +(100 * (b1 - b0) / seconds).toFixed(3), wakes: wakes1 - wakes0 };
+}
+
+export const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+
+// The files of folder `dir` that the page has asked for so far (the page
+// itself too), with their sizes as they are and compressed (gzip -9, what
+// a web host sends).
+export async function askedFiles(page, dir) {
+  const asked = await page.evaluate(() => [location.href, ...performance.getEntriesByType('resource').map((r) => r.name)]);
+  return [...new Set(asked.map((u) => decodeURIComponent(new URL(u).pathname)))]
+    .map((p) => path.join(dir, p)).filter((f) => fs.existsSync(f) && fs.statSync(f).isFile())
+    .map((f) => {
+      const data = fs.readFileSync(f);
+      return { f, raw: data.length, gzip: zlib.gzipSync(data, { level: 9 }).length };
+    });
 }
